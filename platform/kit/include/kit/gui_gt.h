@@ -1,0 +1,9 @@
+// The GUI kit's windowless terminal layer.
+#pragma once
+
+#include "runtime/arguments.h"
+#include "runtime/value.h"
+
+// Selects the windowless terminal layer: a GUI program has no console of
+// its own to draw on.
+runtime::Value GUI_GT(const runtime::Arguments& arguments = {});

@@ -1,0 +1,17 @@
+// The run-time's settings that the text and date functions read.
+#pragma once
+
+#include <string>
+
+namespace runtime {
+
+struct Settings {
+  std::string date_format = "mm/dd/yy";
+  int epoch = 1900;  // two-digit years read as epoch to epoch + 99
+};
+
+// The process's settings; the start-up sets them before MAIN runs and
+// nothing in the system changes them afterwards.
+Settings& settings();
+
+}  // namespace runtime
