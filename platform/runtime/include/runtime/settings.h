@@ -5,9 +5,14 @@
 
 namespace runtime {
 
+// How the run-time draws its terminal: a GUI program selects the windowless
+// layer, which draws nothing.
+enum class Terminal { none, windowless };
+
 struct Settings {
   std::string date_format = "mm/dd/yy";
   int epoch = 1900;  // two-digit years read as epoch to epoch + 99
+  Terminal terminal = Terminal::none;
 };
 
 // The process's settings; the start-up sets them before MAIN runs and
