@@ -1,0 +1,113 @@
+// Runs the error program as a child in a folder of its own and reads what it
+// leaves behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ChildRun {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+class ErrorProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kit-errorsys-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // `prefix` goes before the program, e.g. to run it as another user.
+  ChildRun run(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = "cd '" + dir_.string() + "' && " + prefix + " '" + program_.string() + "' " +
+                                arguments + " >'" + (dir_ / "out").string() + "' 2>'" +
+                                (dir_ / "err").string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    ChildRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out"), read_file(dir_ / "err")};
+    fs::remove(dir_ / "out");
+    fs::remove(dir_ / "err");
+    return result;
+  }
+
+  fs::path dir_;
+  fs::path program_ = ERROR_PROGRAM;
+};
+
+TEST_F(ErrorProgram, ARunTimeErrorIsLoggedAndQuitExitsWith1) {
+  const struct {
+    const char* mode;
+    const char* code;
+    const char* operation;
+  } cases[] = {
+      {"raise", "1066", "conditional"},
+      {"len", "1111", "LEN"},
+  };
+  for (const auto& c : cases) {
+    // An earlier log, longer than the new one, is replaced, not appended to.
+    std::ofstream(dir_ / "Error.log") << std::string(4096, 'x');
+    const ChildRun result = run(c.mode);
+    EXPECT_EQ(result.exit_code, 1) << c.mode;
+    EXPECT_EQ(result.out, "") << c.mode;  // the run stopped where the error arose
+    const std::string log = read_file(dir_ / "Error.log");
+    const std::string expected_tail = std::string("Subsystem: BASE\nCode: ") + c.code +
+                                      "\nDescription: Argument error\nOperation: " + c.operation + "\n";
+    EXPECT_TRUE(std::regex_match(log, std::regex(R"(Time: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\n[^]*)"))) << log;
+    EXPECT_EQ(log.substr(log.find('\n') + 1), expected_tail) << c.mode;
+    // The placeholder dialog shows the same report.
+    EXPECT_NE(result.err.find(expected_tail), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(ErrorProgram, ANormalRunExitsWith0AndWritesNoLog) {
+  const ChildRun result = run("ok 'two words' ''");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "count 3\n[ok]\n[two words]\n[]\nterminal windowless\n");
+  EXPECT_FALSE(fs::exists(dir_ / "Error.log"));
+}
+
+TEST_F(ErrorProgram, MainGetsAtMost127ArgumentsAfterTheProgramName) {
+  std::string arguments = "ok";
+  for (int i = 0; i < 200; ++i) arguments += " a" + std::to_string(i);
+  const ChildRun result = run(arguments);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "count 127");
+  EXPECT_NE(result.out.find("[a125]\n"), std::string::npos);
+  EXPECT_EQ(result.out.find("[a126]"), std::string::npos);
+}
+
+TEST_F(ErrorProgram, ALogThatCannotBeWrittenStillEndsInTheDialogAndExitCode1) {
+  // Root ignores file modes, so the program runs as nobody in a folder only
+  // root may write.
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  // The build folder may not be open to that user; a copy beside the log is.
+  fs::copy_file(program_, dir_ / "error_program");
+  program_ = dir_ / "error_program";
+  const ChildRun result = run("raise", "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  EXPECT_FALSE(fs::exists(dir_ / "Error.log"));
+  EXPECT_NE(result.err.find("Code: 1066"), std::string::npos) << result.err;
+}
+
+}  // namespace
