@@ -30,7 +30,8 @@ std::string error_report(const runtime::Error& error) {
 // Replaces Error.log in the current directory. A log that cannot be
 // written must not hide the error: the dialog still comes up.
 void write_error_log(const std::string& report) {
-  std::ofstream log("Error.log", std::ios::binary | std::ios::trunc);
+  // Text mode: on Windows the lines end the way Notepad expects.
+  std::ofstream log("Error.log", std::ios::trunc);
   log << report;
 }
 

@@ -22,7 +22,8 @@ namespace {
 // failure message never prints raw control bytes.
 void write_escaped(std::ostream& out, const std::string& text) {
   out << '"';
-  for (unsigned char byte : text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte == '"' || byte == '\\') {
       out << '\\' << static_cast<char>(byte);
     } else if (byte >= 0x20 && byte < 0x7F) {
