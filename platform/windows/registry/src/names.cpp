@@ -1,0 +1,32 @@
+#include "names.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace winreg {
+
+std::string fold(std::string_view name) {
+  std::string folded(name);
+  std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return folded;
+}
+
+LONG split_path(const char* path, std::vector<std::string_view>& levels) {
+  levels.clear();
+  if (path == nullptr) return ERROR_SUCCESS;
+  std::string_view rest(path, std::strlen(path));
+  if (!rest.empty() && rest.front() == '\\') return ERROR_BAD_PATHNAME;
+  while (!rest.empty()) {
+    std::size_t cut = rest.find('\\');
+    std::string_view level = rest.substr(0, cut);
+    if (level.empty()) return ERROR_BAD_PATHNAME;
+    if (level.size() > kMaxKeyNameBytes) return ERROR_INVALID_PARAMETER;
+    levels.push_back(level);
+    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace winreg

@@ -1,0 +1,424 @@
+// The ten registry functions, each a short sequence over the layers below:
+// name rules (names.h), handles and access (handles.h), the store
+// (store.h). One lock serialises calls; each call is one transaction.
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "faults.h"
+#include "handles.h"
+#include "names.h"
+#include "store.h"
+#include "winreg_test.h"
+
+namespace winreg {
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::unique_ptr<Store> store;  // made by the first call after start or reset
+  HandleTable handles;
+};
+
+// Never destroyed: calls made while the process exits still find it.
+Registry& registry() {
+  static Registry* instance = new Registry;
+  return *instance;
+}
+
+// What every call starts with: the lock, the store, and the test seam's
+// say on whether this call is to fail.
+class Call {
+ public:
+  explicit Call(const char* function) : lock_(registry().mutex), registry_(registry()) {
+    if (!registry_.store) {
+      registry_.store = std::make_unique<Store>(locate_store());
+      schedule_failures(std::getenv("WINREG_FAIL"));
+    }
+    injected_ = take_failure(function, injected_status_);
+  }
+
+  bool injected(LONG& status) const {
+    status = injected_status_;
+    return injected_;
+  }
+  Store& store() { return *registry_.store; }
+  HandleTable& handles() { return registry_.handles; }
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+  Registry& registry_;
+  bool injected_ = false;
+  LONG injected_status_ = ERROR_SUCCESS;
+};
+
+// One transaction of the store, ended when it goes out of scope.
+class Transaction {
+ public:
+  Transaction(Store& store, bool write) : store_(store), status_(store.begin(write)) {}
+  ~Transaction() { store_.end(); }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  LONG status() const { return status_; }
+  LONG commit() { return store_.commit(); }
+
+ private:
+  Store& store_;
+  LONG status_;
+};
+
+// Whether the handle's key is still there. A key once seen deleted stays
+// deleted; the store is asked again only after something may have deleted
+// it.
+LONG check_key(Store& store, Handle& handle) {
+  if (handle.deleted) return ERROR_KEY_DELETED;
+  if (handle.tree != Tree::current_user || handle.key == kRootKey) return ERROR_SUCCESS;
+  if (handle.checked == store.key_generation()) return ERROR_SUCCESS;
+  bool exists = false;
+  LONG status = store.key_exists(handle.key, exists);
+  if (status != ERROR_SUCCESS) return status;
+  if (!exists) {
+    handle.deleted = true;
+    return ERROR_KEY_DELETED;
+  }
+  handle.checked = store.key_generation();
+  return ERROR_SUCCESS;
+}
+
+// Follows `levels` down from `key`. Returns 0 with the last level's id, or
+// ERROR_FILE_NOT_FOUND with `found` set to how many levels exist and `key`
+// to the deepest of them.
+LONG walk(Store& store, std::int64_t& key, const std::vector<std::string_view>& levels, std::size_t& found) {
+  for (found = 0; found < levels.size(); ++found) {
+    std::int64_t child = 0;
+    LONG status = store.find_child(key, fold(levels[found]), child);
+    if (status != ERROR_SUCCESS) return status;
+    key = child;
+  }
+  return ERROR_SUCCESS;
+}
+
+// The most access a new handle in `tree` may have.
+REGSAM most_access(Store& store, Tree tree) {
+  return tree == Tree::current_user && store.writable() ? REGSAM{KEY_ALL_ACCESS} : REGSAM{KEY_READ};
+}
+
+LONG new_handle(Call& call, Tree tree, std::int64_t key, REGSAM access, PHKEY result) {
+  Handle handle;
+  handle.tree = tree;
+  handle.key = key;
+  handle.access = access;
+  handle.checked = call.store().key_generation();
+  HKEY value = call.handles().add(handle);
+  if (value == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+  *result = value;
+  return ERROR_SUCCESS;
+}
+
+LONG open_key(Call& call, HKEY parent, LPCSTR path, REGSAM desired, PHKEY result) {
+  Handle* handle = call.handles().find(parent);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  std::vector<std::string_view> levels;
+  LONG status = split_path(path, levels);
+  if (status != ERROR_SUCCESS) return status;
+
+  Store& store = call.store();
+  Transaction transaction(store, false);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  std::int64_t key = handle->key;
+  if (handle->tree == Tree::empty) {
+    if (!levels.empty()) return ERROR_FILE_NOT_FOUND;
+  } else {
+    std::size_t found = 0;
+    status = walk(store, key, levels, found);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  // Only a wish to write needs to know whether the store can be written.
+  REGSAM most = (desired & (kWriteRights | MAXIMUM_ALLOWED)) ? most_access(store, handle->tree) : KEY_ALL_ACCESS;
+  REGSAM granted = 0;
+  if (!grant(desired, most, granted)) return ERROR_ACCESS_DENIED;
+  return new_handle(call, handle->tree, key, granted, result);
+}
+
+}  // namespace
+}  // namespace winreg
+
+using namespace winreg;
+
+LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+  (void)ulOptions;
+  Call call("RegOpenKeyExA");
+  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  return open_key(call, hKey, lpSubKey, samDesired, phkResult);
+}
+
+LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
+  Call call("RegOpenKeyA");
+  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  return open_key(call, hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult);
+}
+
+LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
+  Call call("RegCreateKeyA");
+  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  std::vector<std::string_view> levels;
+  status = split_path(lpSubKey, levels);
+  if (status != ERROR_SUCCESS) return status;
+  Store& store = call.store();
+
+  // Most creates find the key there already: look first, without writing.
+  std::int64_t key = handle->key;
+  {
+    Transaction transaction(store, false);
+    if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+    status = check_key(store, *handle);
+    if (status != ERROR_SUCCESS) return status;
+    std::size_t found = 0;
+    if (handle->tree == Tree::empty) {
+      if (levels.empty()) return new_handle(call, handle->tree, key, KEY_READ, phkResult);
+    } else if (walk(store, key, levels, found) == ERROR_SUCCESS) {
+      return new_handle(call, handle->tree, key, most_access(store, handle->tree), phkResult);
+    }
+  }
+  if (handle->tree == Tree::empty || !(handle->access & KEY_CREATE_SUB_KEY) || !store.writable())
+    return ERROR_ACCESS_DENIED;
+
+  Transaction transaction(store, true);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  key = handle->key;
+  std::size_t found = 0;
+  status = walk(store, key, levels, found);
+  if (status == ERROR_FILE_NOT_FOUND) {
+    for (status = ERROR_SUCCESS; found < levels.size() && status == ERROR_SUCCESS; ++found)
+      status = store.add_child(key, levels[found], fold(levels[found]), key);
+  }
+  if (status == ERROR_SUCCESS) status = transaction.commit();
+  if (status != ERROR_SUCCESS) return status;
+  return new_handle(call, handle->tree, key, KEY_ALL_ACCESS, phkResult);
+}
+
+LONG WINAPI RegCloseKey(HKEY hKey) {
+  Call call("RegCloseKey");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  // The predefined roots are not in the table: closing one changes nothing.
+  call.handles().remove(hKey);
+  return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
+  Call call("RegDeleteKeyA");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  std::vector<std::string_view> levels;
+  status = split_path(lpSubKey, levels);
+  if (status != ERROR_SUCCESS) return status;
+  Store& store = call.store();
+
+  // Looking first answers a missing key with 2 even where nothing may be
+  // written, and makes no store for it.
+  for (bool write : {false, true}) {
+    if (write && !store.writable()) return ERROR_ACCESS_DENIED;
+    Transaction transaction(store, write);
+    if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+    status = check_key(store, *handle);
+    if (status != ERROR_SUCCESS) return status;
+    if (handle->tree == Tree::empty) return levels.empty() ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+    std::int64_t key = handle->key;
+    std::size_t found = 0;
+    status = walk(store, key, levels, found);
+    if (status != ERROR_SUCCESS) return status;
+    if (key == kRootKey) return ERROR_ACCESS_DENIED;  // the root itself is never deleted
+    bool children = false;
+    status = store.has_children(key, children);
+    if (status != ERROR_SUCCESS) return status;
+    if (children) return ERROR_ACCESS_DENIED;
+    if (write) {
+      status = store.remove_key(key);
+      if (status == ERROR_SUCCESS) status = transaction.commit();
+    }
+  }
+  return status;
+}
+
+LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                             LPDWORD lpcbData) {
+  Call call("RegQueryValueExA");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) return ERROR_INVALID_PARAMETER;
+  if (!(handle->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  std::string_view name = lpValueName == nullptr ? std::string_view{} : std::string_view{lpValueName};
+
+  Store& store = call.store();
+  Transaction transaction(store, false);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  if (handle->tree == Tree::empty || name.size() > kMaxValueNameBytes) return ERROR_FILE_NOT_FOUND;
+  DataSink data{lpData, lpData == nullptr ? 0 : std::size_t{*lpcbData}};
+  status = store.find_value(handle->key, fold(name), data);
+  if (status != ERROR_SUCCESS) return status;
+  if (lpType != nullptr) *lpType = data.type;
+  if (lpcbData != nullptr) *lpcbData = static_cast<DWORD>(data.size);
+  return lpData != nullptr && !data.copied ? ERROR_MORE_DATA : ERROR_SUCCESS;
+}
+
+LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                           DWORD cbData) {
+  (void)Reserved;
+  Call call("RegSetValueExA");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  if (!(handle->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  std::string_view name = lpValueName == nullptr ? std::string_view{} : std::string_view{lpValueName};
+  if (name.size() > kMaxValueNameBytes || cbData > kMaxDataBytes || (lpData == nullptr && cbData != 0))
+    return ERROR_INVALID_PARAMETER;
+  Store& store = call.store();
+  if (handle->tree == Tree::empty || !store.writable()) return ERROR_ACCESS_DENIED;
+
+  Transaction transaction(store, true);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  status = store.put_value(handle->key, name, fold(name), dwType, lpData, cbData);
+  if (status != ERROR_SUCCESS) return status;
+  return transaction.commit();
+}
+
+LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData) {
+  Call call("RegQueryValueA");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  if (lpData != nullptr && lpcbData == nullptr) return ERROR_INVALID_PARAMETER;
+  std::vector<std::string_view> levels;
+  status = split_path(lpSubKey, levels);
+  if (status != ERROR_SUCCESS) return status;
+  // Reading through the handle itself needs its right to read values; a
+  // sub-key is opened afresh for reading.
+  if (levels.empty() && !(handle->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+
+  Store& store = call.store();
+  Transaction transaction(store, false);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  std::int64_t key = handle->key;
+  if (handle->tree == Tree::empty) {
+    if (!levels.empty()) return ERROR_FILE_NOT_FOUND;
+  } else {
+    std::size_t found = 0;
+    status = walk(store, key, levels, found);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  std::size_t capacity = lpcbData == nullptr || *lpcbData < 0 ? 0 : static_cast<std::size_t>(*lpcbData);
+  DataSink data{reinterpret_cast<BYTE*>(lpData), lpData == nullptr ? 0 : capacity};
+  status = handle->tree == Tree::empty ? ERROR_FILE_NOT_FOUND : store.find_value(key, {}, data);
+  if (status == ERROR_FILE_NOT_FOUND) {
+    // As on Windows, a key whose default value was never set reads as the
+    // empty text, its terminating zero counted.
+    data.size = 1;
+    data.copied = lpData != nullptr && capacity >= 1;
+    if (data.copied) lpData[0] = '\0';
+    status = ERROR_SUCCESS;
+  }
+  if (status != ERROR_SUCCESS) return status;
+  if (lpcbData != nullptr) *lpcbData = static_cast<LONG>(data.size);
+  return lpData != nullptr && !data.copied ? ERROR_MORE_DATA : ERROR_SUCCESS;
+}
+
+LONG WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
+  Call call("RegEnumKeyA");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  if (!(handle->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
+  if (lpName == nullptr) return ERROR_INVALID_PARAMETER;
+
+  Store& store = call.store();
+  Transaction transaction(store, false);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  if (handle->tree == Tree::empty) return ERROR_NO_MORE_ITEMS;
+  NameSink name{lpName, cchName};
+  status = store.child_at(handle->key, dwIndex, handle->sub_keys, name);
+  if (status != ERROR_SUCCESS) return status;
+  return name.copied ? ERROR_SUCCESS : ERROR_MORE_DATA;
+}
+
+LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                          LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  Call call("RegEnumValueA");
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  Handle* handle = call.handles().find(hKey);
+  if (handle == nullptr) return ERROR_INVALID_HANDLE;
+  if (!(handle->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  if (lpValueName == nullptr || lpcchValueName == nullptr || lpReserved != nullptr ||
+      (lpData != nullptr && lpcbData == nullptr))
+    return ERROR_INVALID_PARAMETER;
+
+  Store& store = call.store();
+  Transaction transaction(store, false);
+  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  status = check_key(store, *handle);
+  if (status != ERROR_SUCCESS) return status;
+  if (handle->tree == Tree::empty) return ERROR_NO_MORE_ITEMS;
+  NameSink name{lpValueName, *lpcchValueName};
+  DataSink data{lpData, lpData == nullptr ? 0 : std::size_t{*lpcbData}};
+  status = store.value_at(handle->key, dwIndex, handle->values, name, data);
+  if (status != ERROR_SUCCESS) return status;
+  if (!name.copied) return ERROR_MORE_DATA;
+  *lpcchValueName = static_cast<DWORD>(name.length);
+  if (lpType != nullptr) *lpType = data.type;
+  if (lpcbData != nullptr) *lpcbData = static_cast<DWORD>(data.size);
+  return lpData != nullptr && !data.copied ? ERROR_MORE_DATA : ERROR_SUCCESS;
+}
+
+#ifdef WINREG_TEST_SEAM
+
+void winreg_test_reset(void) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.handles.clear();
+  r.store.reset();
+  forget_failures();
+}
+
+void winreg_test_fail_call(const char* function, unsigned nth, LONG status) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  schedule_failure(function, nth, status);
+}
+
+#endif

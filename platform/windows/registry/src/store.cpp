@@ -1,0 +1,467 @@
+#include "store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+namespace winreg {
+
+namespace {
+
+// Marks a database as a registry store ("WREG"), so that no other database
+// that happens to sit at the store's path is ever written to.
+constexpr int kApplicationId = 0x57524547;
+
+// How long a writer waits for another process's transaction.
+constexpr int kBusyTimeoutMs = 30000;
+
+constexpr const char* kTables =
+    "CREATE TABLE keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"  // ids are never reused, so a stale id stays stale
+    " parent INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " UNIQUE(parent, folded));"
+    "CREATE TABLE vals("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order of first writes
+    " key INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE(key, folded));"
+    "CREATE INDEX vals_by_key ON vals(key);";
+
+// The status a SQLite result stands for.
+LONG status_of(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return ERROR_SUCCESS;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ERROR_BUSY;
+    case SQLITE_NOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return ERROR_ACCESS_DENIED;
+    case SQLITE_FULL:
+      return ERROR_DISK_FULL;
+    case SQLITE_NOTADB:
+      return ERROR_BADDB;
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+      return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_CANTOPEN:
+      return ERROR_CANTOPEN;
+    case SQLITE_TOOBIG:
+      return ERROR_INVALID_PARAMETER;
+    default:
+      return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+// Binds bytes as a blob; an empty one stays a zero-length blob, not NULL.
+int bind_bytes(sqlite3_stmt* stmt, int index, const void* bytes, std::size_t size) {
+  return sqlite3_bind_blob64(stmt, index, size == 0 ? "" : bytes, size, SQLITE_STATIC);
+}
+
+std::string_view column_bytes(sqlite3_stmt* stmt, int column) {
+  const void* bytes = sqlite3_column_blob(stmt, column);
+  auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+  return bytes == nullptr ? std::string_view{} : std::string_view(static_cast<const char*>(bytes), size);
+}
+
+void copy_name(std::string_view name, NameSink& sink) {
+  sink.length = name.size();
+  sink.copied = sink.buffer != nullptr && name.size() < sink.capacity;
+  if (!sink.copied) return;
+  std::memcpy(sink.buffer, name.data(), name.size());
+  sink.buffer[name.size()] = '\0';
+}
+
+void copy_data(DWORD type, std::string_view data, DataSink& sink) {
+  sink.type = type;
+  sink.size = data.size();
+  sink.copied = sink.buffer != nullptr && data.size() <= sink.capacity;
+  if (sink.copied && !data.empty()) std::memcpy(sink.buffer, data.data(), data.size());
+}
+
+// Resets a statement when a step of it is done with.
+struct Reset {
+  sqlite3_stmt* stmt;
+  ~Reset() {
+    if (stmt == nullptr) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+}  // namespace
+
+enum Store::Query : int {
+  kDataVersion,
+  kHasTables,
+  kKeyExists,
+  kFindChild,
+  kAddChild,
+  kHasChildren,
+  kRemoveValues,
+  kRemoveKey,
+  kFindValue,
+  kPutValue,
+  kChildAt,
+  kChildAfter,
+  kValueAt,
+  kValueAfter,
+  kQueryCount
+};
+
+namespace {
+
+constexpr const char* kSql[] = {
+    "PRAGMA data_version",
+    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('keys', 'vals')",
+    "SELECT 1 FROM keys WHERE id = ?1",
+    "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2",
+    "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)",
+    "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
+    "DELETE FROM vals WHERE key = ?1",
+    "DELETE FROM keys WHERE id = ?1",
+    "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2",
+    "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "SELECT name, folded FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+    "SELECT name, folded FROM keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded LIMIT 1",
+    "SELECT name, type, data, seq FROM vals WHERE key = ?1 ORDER BY seq LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data, seq FROM vals WHERE key = ?1 AND seq > ?2 ORDER BY seq LIMIT 1",
+};
+static_assert(std::size(kSql) == 14);
+
+}  // namespace
+
+Store::Store(Location location) : location_(std::move(location)) {}
+
+Store::~Store() { close(); }
+
+void Store::close() {
+  for (sqlite3_stmt*& stmt : statements_) {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  tables_ = false;
+  in_transaction_ = false;
+  data_version_ = -1;
+  ++key_generation_;
+  ++content_generation_;
+}
+
+sqlite3_stmt* Store::statement(Query query) {
+  sqlite3_stmt*& stmt = statements_[query];
+  if (stmt == nullptr)
+    sqlite3_prepare_v3(db_, kSql[query], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  return stmt;
+}
+
+LONG Store::prepare_failure() {
+  LONG status = status_of(sqlite3_errcode(db_));
+  return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
+}
+
+LONG Store::run(const char* sql) { return status_of(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+
+LONG Store::open(bool create) {
+  if (create) {
+    if (!make_folder(location_.folder)) return ERROR_ACCESS_DENIED;
+    int fd = ::open(location_.file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);  // whatever the umask
+      ::close(fd);
+    } else if (errno == ENOSPC) {
+      return ERROR_DISK_FULL;
+    } else if (errno != EEXIST) {
+      return ERROR_ACCESS_DENIED;
+    }
+  }
+  // Never SQLITE_OPEN_CREATE: a file that vanished is not made again here.
+  int rc = sqlite3_open_v2(location_.file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // A process that is killed loses nothing committed: the log is written
+    // before each call returns; only a crash of the machine could.
+    rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  }
+  LONG status = status_of(rc);
+  if (status == ERROR_SUCCESS) {
+    // Reading the header tells a store from a file that is none, without
+    // writing anything.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    int id = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    status = status_of(rc);
+    if (status == ERROR_SUCCESS) {
+      stmt = statement(kHasTables);
+      Reset reset{stmt};
+      rc = stmt == nullptr ? sqlite3_errcode(db_) : sqlite3_step(stmt);
+      status = status_of(rc);
+      int tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+      if (status == ERROR_SUCCESS) {
+        tables_ = id == kApplicationId && tables == 2;
+        // Another program's database, or half of ours: never touch it.
+        if (!tables_ && (id != 0 || tables != 0)) status = ERROR_BADDB;
+      }
+    }
+  }
+  if (status != ERROR_SUCCESS) {
+    close();
+    return status;
+  }
+  may_write_ = sqlite3_db_readonly(db_, "main") == 0 && may_write(location_.file) && may_write(location_.folder);
+  return ERROR_SUCCESS;
+}
+
+LONG Store::make_tables() {
+  // The log mode lets readers go on while a writer writes; it is kept in
+  // the file, so it is set once, when the file is new.
+  LONG status = run("PRAGMA journal_mode = WAL");
+  if (status != ERROR_SUCCESS) return status;
+  status = run("BEGIN IMMEDIATE");
+  if (status != ERROR_SUCCESS) return status;
+  sqlite3_stmt* stmt = statement(kHasTables);
+  int tables = 0;
+  {
+    Reset reset{stmt};
+    int rc = sqlite3_step(stmt);
+    status = status_of(rc);
+    if (rc == SQLITE_ROW) tables = sqlite3_column_int(stmt, 0);
+  }
+  if (status == ERROR_SUCCESS && tables == 0) {
+    // Another process may have made them since this one looked.
+    status = run(kTables);
+    if (status == ERROR_SUCCESS) {
+      status = run(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+    }
+  }
+  if (status == ERROR_SUCCESS) status = run("COMMIT");
+  if (status != ERROR_SUCCESS) {
+    run("ROLLBACK");
+    return status;
+  }
+  tables_ = true;
+  return ERROR_SUCCESS;
+}
+
+bool Store::writable() {
+  if (db_ != nullptr) return may_write_;
+  if (file_exists(location_.file)) return may_write(location_.file) && may_write(location_.folder);
+  return may_make_folder(location_.folder);
+}
+
+LONG Store::look_for_changes() {
+  sqlite3_stmt* stmt = statement(kDataVersion);
+  if (stmt == nullptr) return status_of(sqlite3_errcode(db_));
+  Reset reset{stmt};
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) return status_of(rc);
+  std::int64_t version = sqlite3_column_int64(stmt, 0);
+  if (version != data_version_) {
+    data_version_ = version;
+    ++key_generation_;
+    ++content_generation_;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG Store::begin(bool write) {
+  removed_key_ = false;
+  writing_ = write;
+  if (db_ == nullptr) {
+    bool exists = file_exists(location_.file);
+    if (!exists && !write) return ERROR_SUCCESS;  // nothing stored yet
+    if (write && !exists && !may_make_folder(location_.folder)) return ERROR_ACCESS_DENIED;
+    LONG status = open(!exists);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  if (write && !may_write_) return ERROR_ACCESS_DENIED;
+  if (write && !tables_) {
+    LONG status = make_tables();
+    if (status != ERROR_SUCCESS) return status;
+  }
+  LONG status = run(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  if (status != ERROR_SUCCESS) return status;
+  in_transaction_ = true;
+  status = look_for_changes();
+  if (status == ERROR_SUCCESS && !tables_) {
+    // Another process may have made the tables since.
+    sqlite3_stmt* stmt = statement(kHasTables);
+    if (stmt == nullptr) return prepare_failure();
+    Reset reset{stmt};
+    int rc = sqlite3_step(stmt);
+    status = status_of(rc);
+    if (rc == SQLITE_ROW) tables_ = sqlite3_column_int(stmt, 0) == 2;
+  }
+  if (status != ERROR_SUCCESS) end();
+  return status;
+}
+
+LONG Store::commit() {
+  if (!in_transaction_) return ERROR_SUCCESS;
+  LONG status = run("COMMIT");
+  if (status != ERROR_SUCCESS) {
+    end();
+    return status;
+  }
+  in_transaction_ = false;
+  if (writing_) {
+    ++content_generation_;
+    if (removed_key_) ++key_generation_;
+  }
+  return ERROR_SUCCESS;
+}
+
+void Store::end() {
+  if (!in_transaction_) return;
+  in_transaction_ = false;
+  if (!sqlite3_get_autocommit(db_)) run("ROLLBACK");
+}
+
+LONG Store::key_exists(std::int64_t key, bool& exists) {
+  exists = false;
+  if (!tables_) return ERROR_SUCCESS;
+  sqlite3_stmt* stmt = statement(kKeyExists);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, key);
+  int rc = sqlite3_step(stmt);
+  exists = rc == SQLITE_ROW;
+  return status_of(rc);
+}
+
+LONG Store::find_child(std::int64_t parent, std::string_view folded, std::int64_t& child) {
+  if (!tables_) return ERROR_FILE_NOT_FOUND;
+  sqlite3_stmt* stmt = statement(kFindChild);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, parent);
+  bind_bytes(stmt, 2, folded.data(), folded.size());
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc == SQLITE_ROW) child = sqlite3_column_int64(stmt, 0);
+  return status_of(rc);
+}
+
+LONG Store::add_child(std::int64_t parent, std::string_view name, std::string_view folded, std::int64_t& child) {
+  sqlite3_stmt* stmt = statement(kAddChild);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, parent);
+  bind_bytes(stmt, 2, name.data(), name.size());
+  bind_bytes(stmt, 3, folded.data(), folded.size());
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) child = sqlite3_last_insert_rowid(db_);
+  return status_of(rc);
+}
+
+LONG Store::has_children(std::int64_t key, bool& any) {
+  any = false;
+  if (!tables_) return ERROR_SUCCESS;
+  sqlite3_stmt* stmt = statement(kHasChildren);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, key);
+  int rc = sqlite3_step(stmt);
+  any = rc == SQLITE_ROW;
+  return status_of(rc);
+}
+
+LONG Store::remove_key(std::int64_t key) {
+  for (Query query : {kRemoveValues, kRemoveKey}) {
+    sqlite3_stmt* stmt = statement(query);
+    if (stmt == nullptr) return prepare_failure();
+    Reset reset{stmt};
+    sqlite3_bind_int64(stmt, 1, key);
+    LONG status = status_of(sqlite3_step(stmt));
+    if (status != ERROR_SUCCESS) return status;
+  }
+  removed_key_ = true;
+  return ERROR_SUCCESS;
+}
+
+LONG Store::find_value(std::int64_t key, std::string_view folded, DataSink& data) {
+  if (!tables_) return ERROR_FILE_NOT_FOUND;
+  sqlite3_stmt* stmt = statement(kFindValue);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, key);
+  bind_bytes(stmt, 2, folded.data(), folded.size());
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc == SQLITE_ROW) copy_data(static_cast<DWORD>(sqlite3_column_int64(stmt, 0)), column_bytes(stmt, 1), data);
+  return status_of(rc);
+}
+
+LONG Store::put_value(std::int64_t key, std::string_view name, std::string_view folded, DWORD type,
+                      const BYTE* data, std::size_t size) {
+  sqlite3_stmt* stmt = statement(kPutValue);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, key);
+  bind_bytes(stmt, 2, name.data(), name.size());
+  bind_bytes(stmt, 3, folded.data(), folded.size());
+  sqlite3_bind_int64(stmt, 4, type);
+  bind_bytes(stmt, 5, data, size);
+  return status_of(sqlite3_step(stmt));
+}
+
+LONG Store::child_at(std::int64_t parent, DWORD index, Cursor& cursor, NameSink& name) {
+  if (!tables_) return ERROR_NO_MORE_ITEMS;
+  bool next = cursor.valid && cursor.generation == content_generation_ && index == cursor.index + 1;
+  sqlite3_stmt* stmt = statement(next ? kChildAfter : kChildAt);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, parent);
+  if (next)
+    bind_bytes(stmt, 2, cursor.folded.data(), cursor.folded.size());
+  else
+    sqlite3_bind_int64(stmt, 2, index);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+  if (rc != SQLITE_ROW) return status_of(rc);
+  copy_name(column_bytes(stmt, 0), name);
+  cursor = Cursor{content_generation_, true, index, std::string(column_bytes(stmt, 1)), 0};
+  return ERROR_SUCCESS;
+}
+
+LONG Store::value_at(std::int64_t key, DWORD index, Cursor& cursor, NameSink& name, DataSink& data) {
+  if (!tables_) return ERROR_NO_MORE_ITEMS;
+  bool next = cursor.valid && cursor.generation == content_generation_ && index == cursor.index + 1;
+  sqlite3_stmt* stmt = statement(next ? kValueAfter : kValueAt);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  sqlite3_bind_int64(stmt, 1, key);
+  sqlite3_bind_int64(stmt, 2, next ? cursor.seq : static_cast<std::int64_t>(index));
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+  if (rc != SQLITE_ROW) return status_of(rc);
+  copy_name(column_bytes(stmt, 0), name);
+  copy_data(static_cast<DWORD>(sqlite3_column_int64(stmt, 1)), column_bytes(stmt, 2), data);
+  cursor = Cursor{content_generation_, true, index, {}, sqlite3_column_int64(stmt, 3)};
+  return ERROR_SUCCESS;
+}
+
+}  // namespace winreg
