@@ -39,7 +39,10 @@ class ErrorProgram : public ::testing::Test {
 
   // `prefix` goes before the program, e.g. to run it as another user.
   ChildRun run(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = "cd '" + dir_.string() + "' && " + prefix + " '" + program_.string() + "' " +
+    // Without a display the error dialog falls back to the terminal, which
+    // has no input here: Quit at once, as a user would.
+    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + prefix +
+                                " '" + program_.string() + "' " +
                                 arguments + " >'" + (dir_ / "out").string() + "' 2>'" +
                                 (dir_ / "err").string() + "' </dev/null";
     const int status = std::system(command.c_str());
