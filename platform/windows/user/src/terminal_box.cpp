@@ -1,0 +1,105 @@
+#include "terminal_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <unistd.h>
+
+namespace winuser {
+namespace {
+
+constexpr std::string_view kStopMark = "(X)  ";
+constexpr std::string_view kUnderMark = "     ";  // rows after the first
+constexpr std::size_t kMinInner = 24;
+
+struct Row {
+  std::string text;
+  std::size_t columns;
+};
+
+// The byte length of the safe text's first `columns` characters.
+std::size_t prefix_bytes(std::string_view safe_text, std::size_t columns) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < safe_text.size(); ++i) {
+    if ((static_cast<unsigned char>(safe_text[i]) & 0xC0) == 0x80) continue;
+    if (seen == columns) return i;
+    ++seen;
+  }
+  return safe_text.size();
+}
+
+void wrap_into(std::string_view safe_line, std::vector<Row>& rows) {
+  while (terminal_columns(safe_line) > kTextColumns) {
+    std::size_t cut = prefix_bytes(safe_line, kTextColumns);
+    const std::size_t blank = safe_line.substr(0, cut).rfind(' ');
+    if (blank != std::string_view::npos && blank > 0) cut = blank + 1;
+    const std::string_view row = safe_line.substr(0, cut);
+    rows.push_back({std::string(row), terminal_columns(row)});
+    safe_line.remove_prefix(cut);
+  }
+  rows.push_back({std::string(safe_line), terminal_columns(safe_line)});
+}
+
+std::vector<Row> text_rows(std::string_view text, Charset charset) {
+  std::vector<Row> rows;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    wrap_into(terminal_text(line, charset), rows);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::string draw_box(const BoxContent& box, Charset charset) {
+  const std::string title = terminal_text(box.title, charset);
+  const std::string button = "[ " + terminal_text(box.button, charset) + " ]";
+  const std::vector<Row> rows = text_rows(box.text, charset);
+  const std::size_t mark_columns = box.stop ? kStopMark.size() : 0;
+  const std::size_t title_columns = terminal_columns(title);
+  const std::size_t button_columns = terminal_columns(button);
+
+  std::size_t text_columns = 0;
+  for (const Row& row : rows) text_columns = std::max(text_columns, row.columns);
+  const std::size_t inner =
+      std::max({kMinInner, 2 + mark_columns + text_columns + 2, title_columns + 4, button_columns + 4});
+
+  const std::string blank_row = "|" + std::string(inner, ' ') + "|\n";
+  std::string out = "+- " + title + " " + std::string(inner - title_columns - 3, '-') + "+\n";
+  out += blank_row;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string_view mark = !box.stop ? "" : i == 0 ? kStopMark : kUnderMark;
+    out += "|  " + std::string(mark) + rows[i].text + std::string(inner - 2 - mark_columns - rows[i].columns, ' ') + "|\n";
+  }
+  out += blank_row;
+  const std::size_t left = (inner - button_columns) / 2;
+  out += "|" + std::string(left, ' ') + button + std::string(inner - button_columns - left, ' ') + "|\n";
+  out += "+" + std::string(inner, '-') + "+\n";
+  return out;
+}
+
+void run_terminal_box(const BoxContent& box, Charset charset, std::FILE* in, std::FILE* out) {
+  const bool interactive = isatty(fileno(in)) == 1;
+  std::fputs(draw_box(box, charset).c_str(), out);
+  if (interactive) {
+    std::fputs(("Press Enter for " + terminal_text(box.button, charset) + ". ").c_str(), out);
+  }
+  std::fflush(out);
+
+  int c;
+  do {
+    c = std::fgetc(in);
+  } while (c != '\n' && c != EOF);
+  // The end of input stays set for the boxes still to come, so that a script
+  // that runs dry dismisses them all; on a terminal the next box waits again.
+  if (c == EOF && interactive) {
+    std::fputc('\n', out);
+    std::clearerr(in);
+  }
+}
+
+}  // namespace winuser
