@@ -6,7 +6,7 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     build) echo "cmake ninja-build g++ pkg-config libsqlite3-dev" ;;
-    test) echo "cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev" ;;
+    test) echo "cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev libgtk-3-dev xvfb xdotool" ;;
     bench) echo "cmake ninja-build g++ pkg-config libsqlite3-dev libbenchmark-dev" ;;
     windows) echo "cmake ninja-build g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64" ;;
     fuzz) echo "cmake ninja-build clang-14 libclang-rt-14-dev pkg-config libsqlite3-dev libgtest-dev" ;;

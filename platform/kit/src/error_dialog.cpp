@@ -2,21 +2,20 @@
 
 #include <windows.h>
 
-#ifndef _WIN32
 #include "winuser_box.h"
-#endif
 
 namespace kit {
 
-// The report in a message box with the stop icon, as the program's other
-// boxes are shown (a desktop dialog, else the terminal); its one button is
-// Quit, since the run cannot go on. Windows' own boxes name their button OK.
+// The report in a message box with the stop icon, shown the way the
+// program's other boxes are (a desktop dialog, else the terminal); its one
+// button is Quit, since the run cannot go on.
+// Nothing may escape to the start-up, which is already handling an error:
+// with no memory left to draw the box, returning counts as Quit.
 void show_error_dialog(const std::string& title, const std::string& report) {
-#ifdef _WIN32
-  MessageBoxA(GetActiveWindow(), report.c_str(), title.c_str(), MB_ICONSTOP);
-#else
-  winuser_message_box(GetActiveWindow(), report.c_str(), title.c_str(), MB_ICONSTOP, "Quit");
-#endif
+  try {
+    winuser_message_box(GetActiveWindow(), report.c_str(), title.c_str(), MB_ICONSTOP, "Quit");
+  } catch (...) {
+  }
 }
 
 }  // namespace kit
