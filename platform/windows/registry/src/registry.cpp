@@ -23,9 +23,22 @@ struct Registry {
   HandleTable handles;
 };
 
-// Never destroyed: calls made while the process exits still find it.
+Registry& registry();
+
+Registry* make_registry() {
+  // Closing the store at exit folds its log back into the file. The
+  // registry itself is never destroyed: a call made later in the exit still
+  // finds it, and opens the store again.
+  std::atexit([] {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.store) r.store->close();
+  });
+  return new Registry;
+}
+
 Registry& registry() {
-  static Registry* instance = new Registry;
+  static Registry* instance = make_registry();
   return *instance;
 }
 

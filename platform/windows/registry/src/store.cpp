@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -71,6 +72,22 @@ LONG status_of(int rc) {
   }
 }
 
+// A path as the path part of a file: URI.
+std::string uri_path(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return uri;
+}
+
 // Binds bytes as a blob; an empty one stays a zero-length blob, not NULL.
 int bind_bytes(sqlite3_stmt* stmt, int index, const void* bytes, std::size_t size) {
   return sqlite3_bind_blob64(stmt, index, size == 0 ? "" : bytes, size, SQLITE_STATIC);
@@ -86,7 +103,7 @@ void copy_name(std::string_view name, NameSink& sink) {
   sink.length = name.size();
   sink.copied = sink.buffer != nullptr && name.size() < sink.capacity;
   if (!sink.copied) return;
-  std::memcpy(sink.buffer, name.data(), name.size());
+  if (!name.empty()) std::memcpy(sink.buffer, name.data(), name.size());
   sink.buffer[name.size()] = '\0';
 }
 
@@ -124,6 +141,10 @@ enum Store::Query : int {
   kChildAfter,
   kValueAt,
   kValueAfter,
+  kBegin,
+  kBeginWrite,
+  kCommit,
+  kRollback,
   kQueryCount
 };
 
@@ -145,8 +166,12 @@ constexpr const char* kSql[] = {
     "SELECT name, folded FROM keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded LIMIT 1",
     "SELECT name, type, data, seq FROM vals WHERE key = ?1 ORDER BY seq LIMIT 1 OFFSET ?2",
     "SELECT name, type, data, seq FROM vals WHERE key = ?1 AND seq > ?2 ORDER BY seq LIMIT 1",
+    "BEGIN",
+    "BEGIN IMMEDIATE",  // a writer waits here for another, never later
+    "COMMIT",
+    "ROLLBACK",
 };
-static_assert(std::size(kSql) == 14);
+static_assert(std::size(kSql) == 18);
 
 }  // namespace
 
@@ -180,6 +205,13 @@ LONG Store::prepare_failure() {
   return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
 }
 
+LONG Store::run(Query query) {
+  sqlite3_stmt* stmt = statement(query);
+  if (stmt == nullptr) return prepare_failure();
+  Reset reset{stmt};
+  return status_of(sqlite3_step(stmt));
+}
+
 LONG Store::run(const char* sql) { return status_of(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
 
 LONG Store::open(bool create) {
@@ -195,8 +227,15 @@ LONG Store::open(bool create) {
       return ERROR_ACCESS_DENIED;
     }
   }
+  may_write_ = may_write(location_.file) && may_write(location_.folder);
+  // A store this user may not write, with no writer at work on it (no
+  // shared-memory file), is read as it lies: opened normally, SQLite would
+  // leave log files in the folder that later writers trip over.
+  frozen_ = !may_write_ && !file_exists(location_.file + "-shm");
+  int flags = SQLITE_OPEN_NOMUTEX | (frozen_ ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
+  std::string name = frozen_ ? "file:" + uri_path(location_.file) + "?immutable=1" : location_.file;
   // Never SQLITE_OPEN_CREATE: a file that vanished is not made again here.
-  int rc = sqlite3_open_v2(location_.file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -231,7 +270,7 @@ LONG Store::open(bool create) {
     close();
     return status;
   }
-  may_write_ = sqlite3_db_readonly(db_, "main") == 0 && may_write(location_.file) && may_write(location_.folder);
+  may_write_ = may_write_ && sqlite3_db_readonly(db_, "main") == 0;
   return ERROR_SUCCESS;
 }
 
@@ -290,6 +329,8 @@ LONG Store::look_for_changes() {
 LONG Store::begin(bool write) {
   removed_key_ = false;
   writing_ = write;
+  // A writer came to a store read as it lay: read it properly from now on.
+  if (db_ != nullptr && frozen_ && file_exists(location_.file + "-shm")) close();
   if (db_ == nullptr) {
     bool exists = file_exists(location_.file);
     if (!exists && !write) return ERROR_SUCCESS;  // nothing stored yet
@@ -302,7 +343,7 @@ LONG Store::begin(bool write) {
     LONG status = make_tables();
     if (status != ERROR_SUCCESS) return status;
   }
-  LONG status = run(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  LONG status = run(write ? kBeginWrite : kBegin);
   if (status != ERROR_SUCCESS) return status;
   in_transaction_ = true;
   status = look_for_changes();
@@ -321,7 +362,7 @@ LONG Store::begin(bool write) {
 
 LONG Store::commit() {
   if (!in_transaction_) return ERROR_SUCCESS;
-  LONG status = run("COMMIT");
+  LONG status = run(kCommit);
   if (status != ERROR_SUCCESS) {
     end();
     return status;
@@ -337,7 +378,7 @@ LONG Store::commit() {
 void Store::end() {
   if (!in_transaction_) return;
   in_transaction_ = false;
-  if (!sqlite3_get_autocommit(db_)) run("ROLLBACK");
+  if (!sqlite3_get_autocommit(db_)) run(kRollback);
 }
 
 LONG Store::key_exists(std::int64_t key, bool& exists) {

@@ -92,14 +92,16 @@ class Store {
   LONG make_tables();
   LONG look_for_changes();
   LONG run(const char* sql);
+  LONG run(Query query);
   LONG prepare_failure();
   sqlite3_stmt* statement(Query query);
 
   Location location_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* statements_[16] = {};
+  sqlite3_stmt* statements_[18] = {};
   bool tables_ = false;        // the store holds our tables
   bool may_write_ = false;     // file and folder could be written when opened
+  bool frozen_ = false;        // opened as an unchanging file: no writer was at work
   bool in_transaction_ = false;
   bool writing_ = false;
   bool removed_key_ = false;   // this transaction removed a key
