@@ -89,6 +89,17 @@ TEST_F(Reg32Key, ReadOnlyOpenReadsButCannotWrite) {
   EXPECT_EQ(read_value(kKeyPath, "cmquel01").bytes, "00");
 }
 
+// An object whose opens failed holds no key: its writes fail and land
+// nowhere, in particular not in the root key it was given.
+TEST_F(Reg32Key, FailedOpenWritesNowhere) {
+  const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  ASSERT_EQ(oReg->nError, ERROR_FILE_NOT_FOUND);
+  oReg->Set("", "The default value");
+  EXPECT_NE(oReg->nError, 0);
+  EXPECT_EQ(read_value("", "").status, ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(key_exists(kKeyPath));
+}
+
 TEST_F(Reg32Key, NewReadsItsPathAndLeavesLErrorToTheCaller) {
   make_key(kKeyPath);
   struct Case {

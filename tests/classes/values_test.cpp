@@ -155,6 +155,13 @@ TEST_F(Reg32Values, MissingValue) {
   EXPECT_EQ(registry_calls().size(), 1u) << "no read after a failed probe";
 }
 
+TEST_F(Reg32Values, GetTurnsANilLErrorIntoFalse) {
+  write_value(kKeyPath, "value", REG_SZ, "stored");
+  oReg_->lError = Value();
+  EXPECT_EQ(oReg_->Get("value"), "stored");
+  EXPECT_EQ(oReg_->lError, false);
+}
+
 // The size probe and the read are two calls, and the read alone decides:
 // a failed probe does not stop the read, and a read that fails after a good
 // probe gives Get the empty text and GetBinary the probe's count of blanks.
