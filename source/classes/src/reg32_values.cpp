@@ -34,8 +34,8 @@ kit::TStruct number_struct() {
   return oStruct;
 }
 
-// The size a probe stored, less one: the read replaces the text anyway, so
-// its length limits nothing.
+// Blanks to read into: the size a probe stored, less nLess. The read
+// replaces the text whatever its length, so the length limits nothing.
 Value blanks_for(const Value& nCount, std::int64_t nLess) {
   return runtime::SPACE(std::int64_t{runtime::int32_form(nCount)} - nLess);
 }
