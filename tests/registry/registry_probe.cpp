@@ -5,6 +5,7 @@
 //   registry_probe create PATH               RegCreateKeyA below HKEY_CURRENT_USER
 //   registry_probe open PATH ACCESS          RegOpenKeyExA with ACCESS (hex or decimal)
 //   registry_probe set PATH NAME DATA        create PATH, write NAME as REG_SZ
+//   registry_probe fill PATH NAME SIZE       create PATH, write NAME as SIZE bytes of 'x'
 //   registry_probe get PATH NAME             open PATH, read NAME; prints it
 //   registry_probe delete PATH               RegDeleteKeyA below HKEY_CURRENT_USER
 //   registry_probe count PATH                open PATH; prints how many values it has
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
     LONG status = RegCreateKeyA(HKEY_CURRENT_USER, path, &key);
     if (status != ERROR_SUCCESS) return finish(status);
     return finish(write_text(key, argv[3], argv[4]));
+  }
+  if (command == "fill" && argc == 5) {
+    LONG status = RegCreateKeyA(HKEY_CURRENT_USER, path, &key);
+    if (status != ERROR_SUCCESS) return finish(status);
+    return finish(write_text(key, argv[3], std::string(std::strtoul(argv[4], nullptr, 10), 'x')));
   }
   if (command == "get" && argc == 4) {
     LONG status = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);

@@ -152,7 +152,7 @@ namespace {
 
 constexpr const char* kSql[] = {
     "PRAGMA data_version",
-    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('keys', 'vals')",
+    "SELECT count(*) FILTER (WHERE type = 'table' AND name IN ('keys', 'vals')), count(*) FROM sqlite_schema",
     "SELECT 1 FROM keys WHERE id = ?1",
     "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2",
     "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)",
@@ -258,11 +258,12 @@ LONG Store::open(bool create) {
       Reset reset{stmt};
       rc = stmt == nullptr ? sqlite3_errcode(db_) : sqlite3_step(stmt);
       status = status_of(rc);
-      int tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+      int ours = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+      int all = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
       if (status == ERROR_SUCCESS) {
-        tables_ = id == kApplicationId && tables == 2;
+        tables_ = id == kApplicationId && ours == 2;
         // Another program's database, or half of ours: never touch it.
-        if (!tables_ && (id != 0 || tables != 0)) status = ERROR_BADDB;
+        if (!tables_ && (id != 0 || all != 0)) status = ERROR_BADDB;
       }
     }
   }
@@ -282,15 +283,20 @@ LONG Store::make_tables() {
   status = run("BEGIN IMMEDIATE");
   if (status != ERROR_SUCCESS) return status;
   sqlite3_stmt* stmt = statement(kHasTables);
-  int tables = 0;
+  int ours = 0;
+  int all = 0;
   {
     Reset reset{stmt};
     int rc = sqlite3_step(stmt);
     status = status_of(rc);
-    if (rc == SQLITE_ROW) tables = sqlite3_column_int(stmt, 0);
+    if (rc == SQLITE_ROW) {
+      ours = sqlite3_column_int(stmt, 0);
+      all = sqlite3_column_int(stmt, 1);
+    }
   }
-  if (status == ERROR_SUCCESS && tables == 0) {
-    // Another process may have made them since this one looked.
+  // Another process may have made them since this one looked.
+  if (status == ERROR_SUCCESS && all != 0 && ours != 2) status = ERROR_BADDB;
+  if (status == ERROR_SUCCESS && all == 0) {
     status = run(kTables);
     if (status == ERROR_SUCCESS) {
       status = run(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
