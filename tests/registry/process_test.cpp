@@ -1,0 +1,168 @@
+// Whole processes on one store: writers killed mid-call, writers at once,
+// and users who may only read.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <windows.h>
+#include <winreg_test.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "registry_helpers.h"
+#include "support/temp_registry.h"
+
+namespace {
+
+using namespace registry_test;
+namespace fs = std::filesystem;
+
+class Processes : public ::testing::Test {
+ protected:
+  std::vector<std::string> env() const { return {"WINREG_HOME=" + store()}; }
+  std::string store() const { return temp_.dir() + "/store"; }
+  void SetUp() override {
+    ::setenv("WINREG_HOME", store().c_str(), 1);
+    winreg_test_reset();
+  }
+
+  test_support::TempRegistry temp_;
+};
+
+std::string integrity(const std::string& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+  std::string result = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return result;
+}
+
+TEST_F(Processes, AKilledWriterLosesNothingItAcknowledged) {
+  std::mt19937 random(20261221);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const std::string prefix = "r" + std::to_string(round) + "_";
+    ChildProcess writer({probe(), "write-many", "Killed", prefix, "1000000"}, env());
+    // Let it write a while, then kill it at some instant within a call.
+    int wait_for = std::uniform_int_distribution<int>(1, 150)(random);
+    std::string line;
+    long acknowledged = -1;
+    for (int i = 0; i < wait_for && writer.read_line(line); ++i) acknowledged = std::stol(line.substr(4));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    writer.kill_now();
+    while (writer.read_line(line))
+      if (line.rfind("ack ", 0) == 0) acknowledged = std::stol(line.substr(4));
+    EXPECT_EQ(writer.wait(), 128 + SIGKILL);
+
+    winreg_test_reset();
+    EXPECT_EQ(integrity(store() + "/registry.db"), "ok");
+    HKEY key = nullptr;
+    ASSERT_EQ(open(HKEY_CURRENT_USER, "Killed", KEY_READ, &key), ERROR_SUCCESS);
+    for (long i = 0; i <= acknowledged; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      ASSERT_EQ(get(key, name.c_str()).data, name);
+    }
+    // The call that was cut short wrote all of its value or none of it.
+    const std::string next = prefix + std::to_string(acknowledged + 1);
+    Read cut = get(key, next.c_str());
+    if (cut.status == ERROR_SUCCESS) {
+      EXPECT_EQ(cut.data, next);
+    } else {
+      EXPECT_EQ(cut.status, ERROR_FILE_NOT_FOUND);
+    }
+    RegCloseKey(key);
+  }
+}
+
+TEST_F(Processes, WritersAtOnceAllGetThrough) {
+  constexpr int kWriters = 4;
+  constexpr int kEach = 150;
+  // They also race to make the store, which does not exist yet.
+  std::vector<std::unique_ptr<ChildProcess>> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{probe(), "write-many", "Shared", "w" + std::to_string(w) + "_",
+                                 std::to_string(kEach)},
+        env()));
+  for (auto& writer : writers) {
+    std::string output = writer->read_rest();
+    EXPECT_EQ(writer->wait(), 0) << output.substr(output.size() > 200 ? output.size() - 200 : 0);
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(open(HKEY_CURRENT_USER, "Shared", KEY_READ, &key), ERROR_SUCCESS);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kEach; ++i) {
+      const std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
+      ASSERT_EQ(get(key, name.c_str()).data, name);
+    }
+  }
+  EXPECT_EQ(run_probe({"count", "Shared"}, env()), "count " + std::to_string(kWriters * kEach) + "\nstatus 0\n");
+  RegCloseKey(key);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(Processes, AStoreTheUserMayOnlyRead) {
+  HKEY key = create("Software\\Tavrin");
+  ASSERT_EQ(set(key, "Label", "kept"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  winreg_test_reset();  // closes the store: no log files left beside it
+  const std::string file = store() + "/registry.db";
+  ASSERT_EQ(::chmod(temp_.dir().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(store().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {{"get", "Software\\Tavrin", "label"}, "data kept\nstatus 0\n"},
+      {{"open", "Software\\Tavrin", "0x19"}, "status 0\n"},
+      {{"open", "Software\\Tavrin", "0x3F"}, "status 5\n"},
+      {{"open", "Software\\Missing", "0x3F"}, "status 2\n"},
+      {{"create", "Software\\Tavrin"}, "status 0\n"},  // there already: opened for reading
+      {{"create", "Software\\New"}, "status 5\n"},
+      {{"set", "Software\\Tavrin", "Label", "changed"}, "status 5\n"},
+      {{"delete", "Software\\Tavrin"}, "status 5\n"},
+      {{"delete", "Software\\Missing"}, "status 2\n"},
+  };
+  // The folder read-only, then the file alone.
+  for (auto [folder_mode, file_mode] : {std::pair{0500, 0400}, std::pair{0700, 0400}, std::pair{0500, 0600}}) {
+    SCOPED_TRACE(folder_mode);
+    SCOPED_TRACE(file_mode);
+    ASSERT_EQ(::chmod(store().c_str(), static_cast<mode_t>(folder_mode)), 0);
+    ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(file_mode)), 0);
+    const std::string before = read_file(file);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+      EXPECT_EQ(run_probe(c.args, env(), true), c.output);
+    }
+    EXPECT_TRUE(read_file(file) == before);
+    EXPECT_EQ(entries(store()), std::set<std::string>{"registry.db"});
+  }
+}
+
+}  // namespace
