@@ -1,0 +1,216 @@
+// Registry data from outside: any type, any bytes, any size up to past the
+// call layer's 1024-byte buffers, stored under a value of a key another
+// program could have filled, then read back through TReg32 (Get by each
+// kind of default, GetBinary) and the call layer (REGQUERYVALUEEX,
+// REGENUMVALUE). Data of up to 1024 bytes reads back as stored; more gives
+// ERROR_MORE_DATA and the answers of a failed read.
+#include <windows.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "check.h"
+#include "classes/reg32.h"
+#include "input.h"
+#include "runtime/arguments.h"
+#include "runtime/date.h"
+#include "runtime/functions.h"
+#include "runtime/value.h"
+#include "support/temp_registry.h"
+#include "winapi/registry.h"
+
+namespace {
+
+using runtime::ref;
+using runtime::Value;
+
+constexpr std::int64_t kCurrentUser = 0x80000001;
+constexpr const char* kKeyPath = "Fuzz\\Values";
+constexpr std::size_t kBuffer = 1024;
+constexpr std::int32_t kMoreData = 234;
+
+std::shared_ptr<TReg32> oReg;
+HKEY hKey = nullptr;
+
+// The first four bytes, least significant first; missing ones count as 0.
+std::int32_t first_four(const std::string& bytes) {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) bits |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return static_cast<std::int32_t>(bits);
+}
+
+std::string without_zeros(const std::string& bytes) {
+  std::string out;
+  for (char byte : bytes)
+    if (byte != '\0') out += byte;
+  return out;
+}
+
+std::string up_to_zero(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
+
+// The 32-bit form of a number: the integer part, 0 outside the signed
+// 64-bit range, then its low 32 bits.
+std::int32_t expected_form(const Value& number) {
+  if (number.is_integer()) return static_cast<std::int32_t>(static_cast<std::uint32_t>(number.integer()));
+  const double whole = std::trunc(number.floating());
+  if (!(whole >= -0x1p63 && whole < 0x1p63)) return 0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(whole)));
+}
+
+std::string four_bytes(std::int32_t number) {
+  const auto bits = static_cast<std::uint32_t>(number);
+  std::string out(4, '\0');
+  for (std::size_t i = 0; i < 4; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return out;
+}
+
+DWORD type_from(std::uint8_t selector) {
+  constexpr DWORD kOdd[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFE, 0x10001, 0x101, 0x100, 0xDEADBEEF};
+  return selector < 0xF8 ? DWORD{selector} % 12 : kOdd[selector - 0xF8];
+}
+
+// What was stored, as the checks expect it back.
+struct Stored {
+  DWORD type;
+  std::string data;
+};
+
+void check_reads(const Value& cName, const Stored& stored) {
+  const std::string& data = stored.data;
+  const bool fits = data.size() <= kBuffer;
+  const std::string shown = fuzz::shown(data.substr(0, 64)) + " (" + std::to_string(data.size()) + " bytes, type " +
+                            std::to_string(stored.type) + ")";
+
+  // The call layer's read, with a variable in every place.
+  Value nType = "unchanged";
+  Value cData = "unchanged";
+  Value nSize = "unchanged";
+  const Value status = REGQUERYVALUEEX({oReg->nHandle, cName, ref(nType), ref(cData), ref(nSize)});
+  FUZZ_CHECK(status == (fits ? 0 : kMoreData), "REGQUERYVALUEEX gave " << status << " for " << shown);
+  FUZZ_CHECK(nSize == static_cast<std::int64_t>(data.size()), "REGQUERYVALUEEX sized " << shown << " as " << nSize);
+  if (fits) {
+    FUZZ_CHECK(cData == data, "REGQUERYVALUEEX read " << shown << " as " << cData);
+    FUZZ_CHECK(nType == static_cast<std::int32_t>(stored.type), "REGQUERYVALUEEX typed " << shown << " as " << nType);
+  } else {
+    FUZZ_CHECK(cData == "unchanged", "REGQUERYVALUEEX stored " << cData << " after 234 for " << shown);
+  }
+
+  const Value cBinary = oReg->GetBinary(cName);
+  FUZZ_CHECK(oReg->nError == (fits ? 0 : kMoreData), "GetBinary left nError " << oReg->nError << " for " << shown);
+  if (fits) {
+    FUZZ_CHECK(cBinary == data, "GetBinary read " << shown << " as " << cBinary);
+  } else {
+    FUZZ_CHECK(cBinary.is_nil(), "GetBinary gave " << cBinary << " for " << shown);
+  }
+
+  const std::string text = fits ? without_zeros(data) : std::string();
+  for (const Value& uDefault : {Value(), Value("default")}) {
+    const Value got = oReg->Get(cName, uDefault);
+    FUZZ_CHECK(got == text, "Get(" << uDefault << ") read " << shown << " as " << got);
+    FUZZ_CHECK(oReg->nError == (fits ? 0 : kMoreData), "Get left nError " << oReg->nError << " for " << shown);
+  }
+
+  const Value number = oReg->Get(cName, -2.9);
+  FUZZ_CHECK(number.is_number() && number.number() == (fits ? first_four(data) : -2),
+             "Get(-2.9) read " << shown << " as " << number);
+  FUZZ_CHECK(oReg->nError == (fits ? 0 : kMoreData), "Get(-2.9) left nError " << oReg->nError << " for " << shown);
+
+  const Value date = oReg->Get(cName, runtime::Date());
+  FUZZ_CHECK(date == runtime::CTOD(text), "Get(date) read " << shown << " as " << date);
+  const Value logical = oReg->Get(cName, false);
+  const bool is_true = text.size() == 3 && text[0] == '.' && (text[1] == 'T' || text[1] == 't') && text[2] == '.';
+  FUZZ_CHECK(logical == is_true, "Get(.F.) read " << shown << " as " << logical);
+
+  // The enumeration lists the value under the name it was first written
+  // with; "Value" is only ever written so, the default value as "".
+  const std::string name = cName.is_text() ? cName.text() : std::string();
+  bool listed = false;
+  for (std::int64_t position = 0; position < 8 && !listed; ++position) {
+    Value cListed;
+    Value uData;
+    const Value found = REGENUMVALUE({oReg->nHandle, position, ref(cListed), ref(uData)});
+    if (found == 259) break;
+    if (!cListed.is_text() || runtime::UPPER(cListed) != runtime::UPPER(name)) continue;
+    listed = true;
+    FUZZ_CHECK(found == (fits ? 0 : kMoreData), "REGENUMVALUE gave " << found << " for " << shown);
+    if (!fits) {
+      FUZZ_CHECK(uData.is_nil() || (uData.is_text() && uData.text().size() <= kBuffer) || uData.is_integer(),
+                 "REGENUMVALUE gave " << uData << " after 234 for " << shown);
+    } else if (stored.type == REG_SZ) {
+      FUZZ_CHECK(uData == up_to_zero(data), "REGENUMVALUE read " << shown << " as " << uData);
+    } else if (stored.type == REG_DWORD) {
+      FUZZ_CHECK(uData == first_four(data), "REGENUMVALUE read " << shown << " as " << uData);
+    } else {
+      FUZZ_CHECK(uData.is_nil(), "REGENUMVALUE stored " << uData << " for " << shown);
+    }
+  }
+  FUZZ_CHECK(listed, "REGENUMVALUE did not list " << fuzz::shown(name));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static test_support::TempRegistry store;
+  if (RegCreateKeyA(HKEY_CURRENT_USER, kKeyPath, &hKey) != ERROR_SUCCESS) fuzz::fail("cannot create the key");
+  oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  if (oReg->nError != 0) fuzz::fail("cannot open the key");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  fuzz::Input input(bytes, size);
+  const std::uint8_t selector = input.byte();
+  const DWORD type = type_from(input.byte());
+  const std::uint8_t stretch = input.byte();
+  std::string data = input.rest();
+  if (stretch & 0x80) {
+    // Around the call layer's buffer size: 1016 to 1143 bytes.
+    const std::size_t length = 1016 + (stretch & 0x7Fu);
+    std::string stretched(length, '\0');
+    for (std::size_t i = 0; i < length && !data.empty(); ++i) stretched[i] = data[i % data.size()];
+    data = stretched;
+  }
+
+  // The default value is named "", or by no name at all.
+  const std::string name = (selector & 1) ? "Value" : "";
+  const Value cName = (selector & 3) == 2 ? Value() : Value(name);
+
+  Stored stored{type, data};
+  switch ((selector >> 2) & 3) {
+    case 0:
+    case 1: {
+      const LONG status = RegSetValueExA(hKey, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                                         static_cast<DWORD>(data.size()));
+      FUZZ_CHECK(status == ERROR_SUCCESS, "RegSetValueExA gave " << status);
+      break;
+    }
+    case 2: {
+      // A text through Set, under the type given or REG_SZ.
+      const Value nType = (selector & 0x10) ? Value(std::int64_t{type}) : Value();
+      oReg->Set(cName, data, nType);
+      FUZZ_CHECK(oReg->nError == 0, "Set of a text left nError " << oReg->nError);
+      stored.type = nType.is_nil() ? REG_SZ : type;
+      break;
+    }
+    default: {
+      // A number through Set: its four bytes, under the type given or REG_DWORD.
+      fuzz::Input number_input(bytes + (size < 3 ? size : 3), size < 3 ? 0 : size - 3);
+      const std::uint64_t bits = number_input.u64();
+      double floating = 0;
+      static_assert(sizeof floating == sizeof bits);
+      std::memcpy(&floating, &bits, sizeof bits);
+      const Value uValue = (selector & 0x20) ? Value(floating) : Value(static_cast<std::int64_t>(bits));
+      const Value nType = (selector & 0x10) ? Value(std::int64_t{type}) : Value();
+      oReg->Set(cName, uValue, nType);
+      FUZZ_CHECK(oReg->nError == 0, "Set of a number left nError " << oReg->nError);
+      stored = {nType.is_nil() ? DWORD{REG_DWORD} : type, four_bytes(expected_form(uValue))};
+      break;
+    }
+  }
+  check_reads(cName, stored);
+  return 0;
+}
