@@ -6,9 +6,9 @@
 namespace winapi_test {
 namespace {
 
-using EnumWrappers = LayerTest;
+using LayerEnumWrappers = LayerTest;
 
-TEST_F(EnumWrappers, WalkingTheSubKeysEndsWithNoMoreItems) {
+TEST_F(LayerEnumWrappers, WalkingTheSubKeysEndsWithNoMoreItems) {
   const std::string longest(255, 'k');
   Value key = open_key("Software\\Walk");
   for (const std::string& name : {"alpha"s, "beta"s, longest}) open_key("Software\\Walk\\" + name);
@@ -27,7 +27,7 @@ TEST_F(EnumWrappers, WalkingTheSubKeysEndsWithNoMoreItems) {
 
 // In a walk that reuses one data variable, a value of a type other than
 // REG_SZ or REG_DWORD leaves the data of the value before it.
-TEST_F(EnumWrappers, WalkingTheValuesHandsBackTextsAndNumbers) {
+TEST_F(LayerEnumWrappers, WalkingTheValuesHandsBackTextsAndNumbers) {
   struct Case {
     const char* name;
     DWORD type;
@@ -79,7 +79,7 @@ TEST_F(EnumWrappers, WalkingTheValuesHandsBackTextsAndNumbers) {
   EXPECT_EQ(position, static_cast<std::int64_t>(std::size(cases)));
 }
 
-TEST_F(EnumWrappers, NamesAndDataThatDoNotFitGiveMoreData) {
+TEST_F(LayerEnumWrappers, NamesAndDataThatDoNotFitGiveMoreData) {
   Value key = open_key("Software\\Walk");
   const std::string longest(1023, 'n');
   put(key, longest.c_str(), REG_SZ, "fits");
@@ -105,7 +105,7 @@ TEST_F(EnumWrappers, NamesAndDataThatDoNotFitGiveMoreData) {
   }
 }
 
-TEST_F(EnumWrappers, ResultsAreStoredOnlyByReference) {
+TEST_F(LayerEnumWrappers, ResultsAreStoredOnlyByReference) {
   Value key = open_key("Software\\Walk");
   put(key, "v", REG_SZ, "text");
   open_key("Software\\Walk\\sub");
@@ -124,7 +124,7 @@ TEST_F(EnumWrappers, ResultsAreStoredOnlyByReference) {
 
 // A call that fails without touching the buffers stores only what they
 // held before it: an empty name, and no data for the preset type REG_NONE.
-TEST_F(EnumWrappers, FailedCallStoresOnlyTheZeroedBuffers) {
+TEST_F(LayerEnumWrappers, FailedCallStoresOnlyTheZeroedBuffers) {
   Value key = open_key("Software\\Walk");
   put(key, "v", REG_SZ, "text");
   open_key("Software\\Walk\\sub");

@@ -3,7 +3,7 @@
 namespace winapi_test {
 namespace {
 
-using KeyFunctions = LayerTest;
+using LayerKeyFunctions = LayerTest;
 
 // A handle number with a fraction added away from zero: cut back toward
 // zero, it is the same handle.
@@ -12,7 +12,7 @@ Value with_fraction(const Value& handle) {
   return number + (number < 0 ? -0.9 : 0.9);
 }
 
-TEST_F(KeyFunctions, RootKeyReadsTheSameInEveryNumberForm) {
+TEST_F(LayerKeyFunctions, RootKeyReadsTheSameInEveryNumberForm) {
   Value key = open_key("Software\\Sub");
   put(key, "probe", REG_SZ, "here");
   const Value forms[] = {kCurrentUser, kCurrentUserSigned, 2147483649.7, -2147483647.9,
@@ -27,7 +27,7 @@ TEST_F(KeyFunctions, RootKeyReadsTheSameInEveryNumberForm) {
   }
 }
 
-TEST_F(KeyFunctions, HandleWithAFractionIsCutTowardZero) {
+TEST_F(LayerKeyFunctions, HandleWithAFractionIsCutTowardZero) {
   Value parent = open_key("Software\\Parent");
   Value child;
   ASSERT_EQ(REGCREATEKEY({with_fraction(parent), "Child", ref(child)}), Value(0));
@@ -35,7 +35,7 @@ TEST_F(KeyFunctions, HandleWithAFractionIsCutTowardZero) {
   EXPECT_EQ(REGCLOSEKEY({with_fraction(child)}), Value(0));
 }
 
-TEST_F(KeyFunctions, KeyThatIsNotANumberReachesWindowsAsTheNullHandle) {
+TEST_F(LayerKeyFunctions, KeyThatIsNotANumberReachesWindowsAsTheNullHandle) {
   open_key("Software\\Sub");
   const Value keys[] = {Value(), "2147483649", true, Value::array({kCurrentUser})};
   for (const Value& key : keys) {
@@ -54,7 +54,7 @@ TEST_F(KeyFunctions, KeyThatIsNotANumberReachesWindowsAsTheNullHandle) {
 }
 
 // Whatever the variable held before, it holds the handle after the call.
-TEST_F(KeyFunctions, HandleIsStoredOnlyIntoAVariablePassedByReference) {
+TEST_F(LayerKeyFunctions, HandleIsStoredOnlyIntoAVariablePassedByReference) {
   open_key("Software\\Sub");
   const Value previous[] = {Value(), "text", Value::array({1, 2}), 7};
   for (const Value& before : previous) {
@@ -82,7 +82,7 @@ TEST_F(KeyFunctions, HandleIsStoredOnlyIntoAVariablePassedByReference) {
 
 // The variable starts out holding the root key, as the key object's does; a
 // failed call must not leave that (or any open key) behind in it.
-TEST_F(KeyFunctions, FailedOpenOrCreateStoresTheNullHandle) {
+TEST_F(LayerKeyFunctions, FailedOpenOrCreateStoresTheNullHandle) {
   struct Case {
     const char* what;
     const char* failing;  // the Windows function made to fail, or none
@@ -111,7 +111,7 @@ TEST_F(KeyFunctions, FailedOpenOrCreateStoresTheNullHandle) {
   }
 }
 
-TEST_F(KeyFunctions, OneVariableAsKeyAndAsTheNewHandle) {
+TEST_F(LayerKeyFunctions, OneVariableAsKeyAndAsTheNewHandle) {
   open_key("Software\\Sub");
   Value handle = kCurrentUser;
   ASSERT_EQ(REGOPENKEYEX({ref(handle), "Software\\Sub", kAllAccess, ref(handle)}), Value(0));
@@ -119,7 +119,7 @@ TEST_F(KeyFunctions, OneVariableAsKeyAndAsTheNewHandle) {
   EXPECT_TRUE(get(open_key("Software\\Sub"), "probe"));
 }
 
-TEST_F(KeyFunctions, SubKeyNameIsCutAtItsFirstZeroByte) {
+TEST_F(LayerKeyFunctions, SubKeyNameIsCutAtItsFirstZeroByte) {
   Value handle;
   ASSERT_EQ(REGCREATEKEY({kCurrentUser, "Software\\Cut\0Off"s, ref(handle)}), Value(0));
   EXPECT_TRUE(key_exists("Software\\Cut"));
@@ -131,7 +131,7 @@ TEST_F(KeyFunctions, SubKeyNameIsCutAtItsFirstZeroByte) {
 }
 
 // An empty name and no name at all both name the key itself.
-TEST_F(KeyFunctions, EmptyOrMissingSubKeyNameOpensTheKeyItself) {
+TEST_F(LayerKeyFunctions, EmptyOrMissingSubKeyNameOpensTheKeyItself) {
   Value key = open_key("Software\\Sub");
   put(key, "probe", REG_SZ, "here");
   const Value names[] = {"", Value(), 12};
@@ -143,7 +143,7 @@ TEST_F(KeyFunctions, EmptyOrMissingSubKeyNameOpensTheKeyItself) {
   }
 }
 
-TEST_F(KeyFunctions, CreatingAnExistingKeyAndDeletingHandOnTheStatus) {
+TEST_F(LayerKeyFunctions, CreatingAnExistingKeyAndDeletingHandOnTheStatus) {
   Value first;
   Value second;
   ASSERT_EQ(REGCREATEKEY({kCurrentUser, "Software\\Twice", ref(first)}), Value(0));
@@ -159,7 +159,7 @@ TEST_F(KeyFunctions, CreatingAnExistingKeyAndDeletingHandOnTheStatus) {
   EXPECT_EQ(REGDELETEKEY({kCurrentUser, "Software\\Twice\\Inner"}), Value(2));
 }
 
-TEST_F(KeyFunctions, ClosingTwiceHandsOnEachStatus) {
+TEST_F(LayerKeyFunctions, ClosingTwiceHandsOnEachStatus) {
   Value handle = open_key("Software\\Sub");
   EXPECT_EQ(REGCLOSEKEY({handle}), Value(0));
   EXPECT_NE(REGCLOSEKEY({handle}), Value(0));

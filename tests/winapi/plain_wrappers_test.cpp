@@ -3,9 +3,9 @@
 namespace winapi_test {
 namespace {
 
-using PlainWrappers = LayerTest;
+using LayerPlainWrappers = LayerTest;
 
-TEST_F(PlainWrappers, OpenHandsBackTheHandleOnlyByReference) {
+TEST_F(LayerPlainWrappers, OpenHandsBackTheHandleOnlyByReference) {
   Value key = open_key("Software\\Sub");
   put(key, "probe", REG_SZ, "here");
   const Value roots[] = {kCurrentUser, kCurrentUserSigned, 2147483649.5};
@@ -23,7 +23,7 @@ TEST_F(PlainWrappers, OpenHandsBackTheHandleOnlyByReference) {
   EXPECT_NE(REGOPENKEY({"Software", "Sub", ref(untouched)}), Value(0));
 }
 
-TEST_F(PlainWrappers, QueryReadsTheDefaultValueOfTheKeyOrItsSubKey) {
+TEST_F(LayerPlainWrappers, QueryReadsTheDefaultValueOfTheKeyOrItsSubKey) {
   struct Case {
     const char* what;
     std::string stored;  // the sub-key's default value, as REG_SZ
@@ -58,7 +58,7 @@ TEST_F(PlainWrappers, QueryReadsTheDefaultValueOfTheKeyOrItsSubKey) {
   }
 }
 
-TEST_F(PlainWrappers, QueryFailuresStoreNothing) {
+TEST_F(LayerPlainWrappers, QueryFailuresStoreNothing) {
   Value key = open_key("Software\\Sub");
   put(key, "", REG_SZ, "abc\0"s);
   Value text = "kept";
@@ -71,7 +71,7 @@ TEST_F(PlainWrappers, QueryFailuresStoreNothing) {
   EXPECT_EQ(text, Value("kept"));
 }
 
-TEST_F(PlainWrappers, TheEmptyOperationDoesNothing) {
+TEST_F(LayerPlainWrappers, TheEmptyOperationDoesNothing) {
   Value variable = "as it was";
   EXPECT_EQ(REGNOOP({ref(variable), kCurrentUser}), Value());
   EXPECT_EQ(REGNOOP({}), Value());

@@ -5,7 +5,7 @@
 namespace winapi_test {
 namespace {
 
-using QueryValue = LayerTest;
+using LayerQueryValue = LayerTest;
 
 struct Read {
   Value status;
@@ -22,7 +22,7 @@ Read read(const Value& key, const Value& name) {
   return r;
 }
 
-TEST_F(QueryValue, HandsBackTypeDataAndSizeAsWindowsDeliversThem) {
+TEST_F(LayerQueryValue, HandsBackTypeDataAndSizeAsWindowsDeliversThem) {
   struct Case {
     const char* what;
     DWORD type;
@@ -54,7 +54,7 @@ TEST_F(QueryValue, HandsBackTypeDataAndSizeAsWindowsDeliversThem) {
   }
 }
 
-TEST_F(QueryValue, MissingValueKeepsTheDataAndFailedCallStoresThePresets) {
+TEST_F(LayerQueryValue, MissingValueKeepsTheDataAndFailedCallStoresThePresets) {
   Value key = open_key("Software\\Values");
   Read missing = read(key, "absent");
   EXPECT_EQ(missing.status, Value(2));
@@ -70,7 +70,7 @@ TEST_F(QueryValue, MissingValueKeepsTheDataAndFailedCallStoresThePresets) {
   EXPECT_EQ(refused.size, Value(1024));
 }
 
-TEST_F(QueryValue, EmptyMissingOrNonTextNameReadsTheDefaultValue) {
+TEST_F(LayerQueryValue, EmptyMissingOrNonTextNameReadsTheDefaultValue) {
   Value key = open_key("Software\\Values");
   put(key, "", REG_SZ, "The default value");
   const Value names[] = {"", Value(), 3.5};
@@ -86,14 +86,14 @@ TEST_F(QueryValue, EmptyMissingOrNonTextNameReadsTheDefaultValue) {
   EXPECT_EQ(data, Value("The default value"));
 }
 
-TEST_F(QueryValue, NameIsCutAtItsFirstZeroByte) {
+TEST_F(LayerQueryValue, NameIsCutAtItsFirstZeroByte) {
   Value key = open_key("Software\\Values");
   put(key, "ab", REG_SZ, "short name");
   EXPECT_EQ(read(key, "ab\0cd"s).data, Value("short name"));
 }
 
 // What the variables hold on entry limits and changes nothing.
-TEST_F(QueryValue, ResultVariablesAreNeverRead) {
+TEST_F(LayerQueryValue, ResultVariablesAreNeverRead) {
   Value key = open_key("Software\\Values");
   put(key, "v", REG_BINARY, "0123456789");
   const Value entries[] = {Value(), 4, "   ", REG_DWORD, Value::array({1})};
@@ -111,7 +111,7 @@ TEST_F(QueryValue, ResultVariablesAreNeverRead) {
 
 // The key object asks for the size alone by passing 0 as the data; the
 // buffer still goes to Windows, so the answer is that of a full read.
-TEST_F(QueryValue, SizeOnlyQueryAnswersAsAFullRead) {
+TEST_F(LayerQueryValue, SizeOnlyQueryAnswersAsAFullRead) {
   Value key = open_key("Software\\Values");
   put(key, "small", REG_BINARY, "abc");
   put(key, "large", REG_BINARY, std::string(1025, 'x'));
@@ -133,7 +133,7 @@ TEST_F(QueryValue, SizeOnlyQueryAnswersAsAFullRead) {
 }
 
 // The stores go 4, 3, 5: a variable passed twice holds the later one.
-TEST_F(QueryValue, OneVariableInTwoPlacesHoldsTheLaterStore) {
+TEST_F(LayerQueryValue, OneVariableInTwoPlacesHoldsTheLaterStore) {
   struct Case {
     const char* what;
     std::size_t first;
@@ -162,7 +162,7 @@ TEST_F(QueryValue, OneVariableInTwoPlacesHoldsTheLaterStore) {
   }
 }
 
-TEST_F(QueryValue, KeyThatIsNotANumberFailsAndKeepsTheData) {
+TEST_F(LayerQueryValue, KeyThatIsNotANumberFailsAndKeepsTheData) {
   const Value keys[] = {Value(), "key", false};
   for (const Value& key : keys) {
     SCOPED_TRACE(::testing::PrintToString(key));

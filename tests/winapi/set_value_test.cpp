@@ -3,13 +3,13 @@
 namespace winapi_test {
 namespace {
 
-using SetValue = LayerTest;
+using LayerSetValue = LayerTest;
 
 const Stored kEarlier{REG_BINARY, "earlier"};
 
 // Each case writes the value "v", which holds kEarlier beforehand, so a
 // call that must not reach Windows shows it by leaving kEarlier in place.
-TEST_F(SetValue, StoresExactlyTheBytesTheCountSays) {
+TEST_F(LayerSetValue, StoresExactlyTheBytesTheCountSays) {
   struct Case {
     const char* what;
     Value data;
@@ -46,7 +46,7 @@ TEST_F(SetValue, StoresExactlyTheBytesTheCountSays) {
   }
 }
 
-TEST_F(SetValue, DataThatIsNeitherTextNorIntegerIsRefusedWithNil) {
+TEST_F(LayerSetValue, DataThatIsNeitherTextNorIntegerIsRefusedWithNil) {
   const Value refused[] = {Value(), 5.0, 2.5, true, *runtime::Date::from_ymd(2010, 3, 26), Value::array({1})};
   Value key = open_key("Software\\Values");
   put(key, "v", kEarlier.type, kEarlier.bytes);
@@ -60,7 +60,7 @@ TEST_F(SetValue, DataThatIsNeitherTextNorIntegerIsRefusedWithNil) {
   EXPECT_EQ(get(key, "absent"), std::nullopt);
 }
 
-TEST_F(SetValue, NameThatIsEmptyMissingOrNotATextWritesTheDefaultValue) {
+TEST_F(LayerSetValue, NameThatIsEmptyMissingOrNotATextWritesTheDefaultValue) {
   const runtime::Argument names[] = {"", Value(), omitted(), 7};
   Value key = open_key("Software\\Values");
   std::string data = "a";
@@ -72,7 +72,7 @@ TEST_F(SetValue, NameThatIsEmptyMissingOrNotATextWritesTheDefaultValue) {
   }
 }
 
-TEST_F(SetValue, NameIsCutAtItsFirstZeroByte) {
+TEST_F(LayerSetValue, NameIsCutAtItsFirstZeroByte) {
   Value key = open_key("Software\\Values");
   EXPECT_EQ(REGSETVALUEEX({key, "ab\0cd"s, REG_SZ, "x", 1}), Value(0));
   EXPECT_EQ(get(key, "ab"), (Stored{REG_SZ, "x"}));
@@ -80,7 +80,7 @@ TEST_F(SetValue, NameIsCutAtItsFirstZeroByte) {
 
 // The data goes to Windows from the variable's own text, which stays as it
 // was; the key may come by reference too, in either form of the root key.
-TEST_F(SetValue, ArgumentsByReferenceAreReadAndLeftAlone) {
+TEST_F(LayerSetValue, ArgumentsByReferenceAreReadAndLeftAlone) {
   Value root = kCurrentUserSigned;
   Value name = "v";
   Value type = REG_BINARY;
@@ -93,7 +93,7 @@ TEST_F(SetValue, ArgumentsByReferenceAreReadAndLeftAlone) {
   EXPECT_EQ(count, Value(7));
 }
 
-TEST_F(SetValue, WindowsRefusesAWriteThroughAReadOnlyHandle) {
+TEST_F(LayerSetValue, WindowsRefusesAWriteThroughAReadOnlyHandle) {
   open_key("Software\\Values");
   Value read_only;
   ASSERT_EQ(REGOPENKEYEX({kCurrentUser, "Software\\Values", kReadOnly, ref(read_only)}), Value(0));
@@ -102,7 +102,7 @@ TEST_F(SetValue, WindowsRefusesAWriteThroughAReadOnlyHandle) {
   EXPECT_EQ(get(read_only, "v"), (Stored{REG_SZ, "before"}));
 }
 
-TEST_F(SetValue, KeyThatIsNotANumberFails) {
+TEST_F(LayerSetValue, KeyThatIsNotANumberFails) {
   const Value keys[] = {Value(), "2147483649"};
   for (const Value& key : keys) {
     SCOPED_TRACE(::testing::PrintToString(key));
