@@ -9,7 +9,7 @@ packages_for() {
     test) echo "cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev libgtk-3-dev xvfb xdotool" ;;
     bench) echo "cmake ninja-build g++ pkg-config libsqlite3-dev libbenchmark-dev" ;;
     windows) echo "cmake ninja-build g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64" ;;
-    fuzz) echo "cmake ninja-build clang-14 libclang-rt-14-dev pkg-config libsqlite3-dev libgtest-dev" ;;
+    fuzz) echo "cmake ninja-build clang clang-14 libclang-rt-14-dev pkg-config libsqlite3-dev libgtest-dev" ;;
     *) echo "install-deps: unknown purpose '$1'" >&2; return 1 ;;
   esac
 }
