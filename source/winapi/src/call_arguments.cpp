@@ -27,6 +27,10 @@ runtime::Value handle_value(HKEY key) {
   return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(key));
 }
 
+runtime::Value opened_handle_value(LONG status, HKEY handle) {
+  return handle_value(status == ERROR_SUCCESS ? handle : nullptr);
+}
+
 runtime::Value status_value(LONG status) {
   return static_cast<std::int32_t>(status);
 }

@@ -36,6 +36,12 @@ LPCSTR read_name(const runtime::Argument& argument);
 // read_key turns back into the same handle.
 runtime::Value handle_value(HKEY key);
 
+// The handle an open or create hands back: the new key's on success, else
+// the null handle. The caller keeps what it receives and calls through it
+// later, so after a failure that must fail rather than reach the key of
+// argument 1 or any other open key.
+runtime::Value opened_handle_value(LONG status, HKEY handle);
+
 // The Windows status as the function's result.
 runtime::Value status_value(LONG status);
 

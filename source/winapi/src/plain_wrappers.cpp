@@ -14,8 +14,7 @@ using namespace winapi;
 runtime::Value REGOPENKEY(const runtime::Arguments& arguments) {
   HKEY handle = nullptr;
   LONG status = RegOpenKeyA(read_key(arguments.nth(1)), read_name(arguments.nth(2)), &handle);
-  // As with REGOPENKEYEX: a failed open never hands back an open key.
-  arguments.nth(3).store(handle_value(status == ERROR_SUCCESS ? handle : nullptr));
+  arguments.nth(3).store(opened_handle_value(status, handle));
   return status_value(status);
 }
 

@@ -1,6 +1,7 @@
 // Writing one named value.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
