@@ -134,10 +134,12 @@ TEST_F(Store, EachCallSeesWhatOtherProcessesChanged) {
   HKEY key = create("Shared");
   ASSERT_NE(key, nullptr);
   ASSERT_EQ(set(key, "v", "mine"), ERROR_SUCCESS);
-  EXPECT_EQ(get(key, "v").data, "mine");
+  for (int again = 0; again < 3; ++again) EXPECT_EQ(get(key, "v").data, "mine");  // read until it is cached
+  EXPECT_EQ(open_status(HKEY_CURRENT_USER, "Shared\\Child", KEY_READ), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(run_probe({"set", "Shared", "v", "theirs"}, env), "status 0\n");
   EXPECT_EQ(get(key, "v").data, "theirs");
   EXPECT_EQ(run_probe({"create", "Shared\\Child"}, env), "status 0\n");
+  EXPECT_EQ(open_status(HKEY_CURRENT_USER, "Shared\\Child", KEY_READ), ERROR_SUCCESS);
   char name[256];
   ASSERT_EQ(RegEnumKeyA(key, 0, name, sizeof name), ERROR_SUCCESS);
   EXPECT_STREQ(name, "Child");

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -30,7 +31,7 @@ constexpr const char* kTables =
     " folded BLOB NOT NULL,"
     " UNIQUE(parent, folded));"
     "CREATE TABLE vals("
-    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"  // the order of first writes
+    " seq INTEGER PRIMARY KEY,"  // the order of first writes: a new value always comes last
     " key INTEGER NOT NULL,"
     " name BLOB NOT NULL,"
     " folded BLOB NOT NULL,"
@@ -145,6 +146,7 @@ enum Store::Query : int {
   kBeginWrite,
   kCommit,
   kRollback,
+  kUpdateValue,
   kQueryCount
 };
 
@@ -160,8 +162,7 @@ constexpr const char* kSql[] = {
     "DELETE FROM vals WHERE key = ?1",
     "DELETE FROM keys WHERE id = ?1",
     "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2",
-    "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)",
     "SELECT name, folded FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
     "SELECT name, folded FROM keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded LIMIT 1",
     "SELECT name, type, data, seq FROM vals WHERE key = ?1 ORDER BY seq LIMIT 1 OFFSET ?2",
@@ -170,8 +171,8 @@ constexpr const char* kSql[] = {
     "BEGIN IMMEDIATE",  // a writer waits here for another, never later
     "COMMIT",
     "ROLLBACK",
+    "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND folded = ?2",
 };
-static_assert(std::size(kSql) == 18);
 
 }  // namespace
 
@@ -188,12 +189,16 @@ void Store::close() {
   db_ = nullptr;
   tables_ = false;
   in_transaction_ = false;
+  from_cache_ = false;
+  cache_good_ = false;
+  cache_.clear();
   data_version_ = -1;
   ++key_generation_;
   ++content_generation_;
 }
 
 sqlite3_stmt* Store::statement(Query query) {
+  static_assert(std::size(kSql) == kQueryCount && kQueryCount == std::size(decltype(statements_){}));
   sqlite3_stmt*& stmt = statements_[query];
   if (stmt == nullptr)
     sqlite3_prepare_v3(db_, kSql[query], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
@@ -349,10 +354,25 @@ LONG Store::begin(bool write) {
     LONG status = make_tables();
     if (status != ERROR_SUCCESS) return status;
   }
+  // Nothing committed since the cache was filled: answer from it, and
+  // start a transaction only if the call needs more.
+  LogHeader before{};
+  bool shared_log = !write && read_log_header(before);
+  if (shared_log && cache_good_ && before == log_header_) {
+    from_cache_ = true;
+    return ERROR_SUCCESS;
+  }
   LONG status = run(write ? kBeginWrite : kBegin);
   if (status != ERROR_SUCCESS) return status;
   in_transaction_ = true;
   status = look_for_changes();
+  // The log header unchanged across the start of the transaction shows
+  // that the transaction reads the store as that header describes it.
+  LogHeader after{};
+  bool settled = shared_log && status == ERROR_SUCCESS && read_log_header(after) && after == before;
+  if (!settled || before != log_header_) cache_.clear();
+  cache_good_ = settled;
+  if (settled) log_header_ = before;
   if (status == ERROR_SUCCESS && !tables_) {
     // Another process may have made the tables since.
     sqlite3_stmt* stmt = statement(kHasTables);
@@ -377,18 +397,57 @@ LONG Store::commit() {
   if (writing_) {
     ++content_generation_;
     if (removed_key_) ++key_generation_;
+    cache_.clear();
+    cache_good_ = false;
   }
   return ERROR_SUCCESS;
 }
 
 void Store::end() {
+  from_cache_ = false;
   if (!in_transaction_) return;
   in_transaction_ = false;
   if (!sqlite3_get_autocommit(db_)) run(kRollback);
 }
 
+bool Store::read_log_header(LogHeader& header) {
+  if (db_ == nullptr || frozen_) return false;
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+    return false;
+  // The first region of the shared memory, if this connection has it.
+  volatile void* region = nullptr;
+  if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || region == nullptr) return false;
+  // The header is kept twice, one copy after the other; a writer changes
+  // both, so copies that differ mean a commit in progress.
+  auto words = static_cast<volatile const std::uint32_t*>(region);
+  std::atomic_thread_fence(std::memory_order_acquire);
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = words[i];
+  for (std::size_t i = 0; i < header.size(); ++i)
+    if (words[header.size() + i] != header[i]) return false;
+  return true;
+}
+
+LONG Store::ensure_transaction() {
+  if (!from_cache_) return ERROR_SUCCESS;
+  from_cache_ = false;
+  LONG status = run(kBegin);
+  if (status != ERROR_SUCCESS) return status;
+  in_transaction_ = true;
+  status = look_for_changes();
+  LogHeader now{};
+  if (status != ERROR_SUCCESS || !read_log_header(now) || now != log_header_) {
+    // A commit came between: this call reads the newer store, uncached.
+    cache_.clear();
+    cache_good_ = false;
+  }
+  return status;
+}
+
 LONG Store::key_exists(std::int64_t key, bool& exists) {
   exists = false;
+  if (LONG status = ensure_transaction(); status != ERROR_SUCCESS) return status;
   if (!tables_) return ERROR_SUCCESS;
   sqlite3_stmt* stmt = statement(kKeyExists);
   if (stmt == nullptr) return prepare_failure();
@@ -400,6 +459,14 @@ LONG Store::key_exists(std::int64_t key, bool& exists) {
 }
 
 LONG Store::find_child(std::int64_t parent, std::string_view folded, std::int64_t& child) {
+  if (caching()) {
+    if (std::optional<std::int64_t> known = cache_.child(parent, folded)) {
+      if (*known == ReadCache::kNoChild) return ERROR_FILE_NOT_FOUND;
+      child = *known;
+      return ERROR_SUCCESS;
+    }
+  }
+  if (LONG status = ensure_transaction(); status != ERROR_SUCCESS) return status;
   if (!tables_) return ERROR_FILE_NOT_FOUND;
   sqlite3_stmt* stmt = statement(kFindChild);
   if (stmt == nullptr) return prepare_failure();
@@ -407,8 +474,10 @@ LONG Store::find_child(std::int64_t parent, std::string_view folded, std::int64_
   sqlite3_bind_int64(stmt, 1, parent);
   bind_bytes(stmt, 2, folded.data(), folded.size());
   int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc == SQLITE_ROW) child = sqlite3_column_int64(stmt, 0);
+  if (caching() && (rc == SQLITE_ROW || rc == SQLITE_DONE))
+    cache_.put_child(parent, folded, rc == SQLITE_ROW ? child : ReadCache::kNoChild);
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   return status_of(rc);
 }
 
@@ -426,6 +495,7 @@ LONG Store::add_child(std::int64_t parent, std::string_view name, std::string_vi
 
 LONG Store::has_children(std::int64_t key, bool& any) {
   any = false;
+  if (LONG status = ensure_transaction(); status != ERROR_SUCCESS) return status;
   if (!tables_) return ERROR_SUCCESS;
   sqlite3_stmt* stmt = statement(kHasChildren);
   if (stmt == nullptr) return prepare_failure();
@@ -450,6 +520,14 @@ LONG Store::remove_key(std::int64_t key) {
 }
 
 LONG Store::find_value(std::int64_t key, std::string_view folded, DataSink& data) {
+  if (caching()) {
+    if (const ReadCache::Value* known = cache_.value(key, folded)) {
+      if (!known->found) return ERROR_FILE_NOT_FOUND;
+      copy_data(known->type, known->data, data);
+      return ERROR_SUCCESS;
+    }
+  }
+  if (LONG status = ensure_transaction(); status != ERROR_SUCCESS) return status;
   if (!tables_) return ERROR_FILE_NOT_FOUND;
   sqlite3_stmt* stmt = statement(kFindValue);
   if (stmt == nullptr) return prepare_failure();
@@ -457,13 +535,28 @@ LONG Store::find_value(std::int64_t key, std::string_view folded, DataSink& data
   sqlite3_bind_int64(stmt, 1, key);
   bind_bytes(stmt, 2, folded.data(), folded.size());
   int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc == SQLITE_ROW) copy_data(static_cast<DWORD>(sqlite3_column_int64(stmt, 0)), column_bytes(stmt, 1), data);
+  if (caching() && rc == SQLITE_DONE) cache_.put_value(key, folded, {});
+  if (caching() && rc == SQLITE_ROW)
+    cache_.put_value(key, folded, {true, data.type, std::string(column_bytes(stmt, 1))});
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   return status_of(rc);
 }
 
 LONG Store::put_value(std::int64_t key, std::string_view name, std::string_view folded, DWORD type,
                       const BYTE* data, std::size_t size) {
+  // Most writes replace a value: that touches one row and no index.
+  {
+    sqlite3_stmt* stmt = statement(kUpdateValue);
+    if (stmt == nullptr) return prepare_failure();
+    Reset reset{stmt};
+    sqlite3_bind_int64(stmt, 1, key);
+    bind_bytes(stmt, 2, folded.data(), folded.size());
+    sqlite3_bind_int64(stmt, 3, type);
+    bind_bytes(stmt, 4, data, size);
+    LONG status = status_of(sqlite3_step(stmt));
+    if (status != ERROR_SUCCESS || sqlite3_changes(db_) > 0) return status;
+  }
   sqlite3_stmt* stmt = statement(kPutValue);
   if (stmt == nullptr) return prepare_failure();
   Reset reset{stmt};
@@ -476,6 +569,7 @@ LONG Store::put_value(std::int64_t key, std::string_view name, std::string_view 
 }
 
 LONG Store::child_at(std::int64_t parent, DWORD index, Cursor& cursor, NameSink& name) {
+  if (LONG status = ensure_transaction(); status != ERROR_SUCCESS) return status;
   if (!tables_) return ERROR_NO_MORE_ITEMS;
   bool next = cursor.valid && cursor.generation == content_generation_ && index == cursor.index + 1;
   sqlite3_stmt* stmt = statement(next ? kChildAfter : kChildAt);
@@ -495,6 +589,7 @@ LONG Store::child_at(std::int64_t parent, DWORD index, Cursor& cursor, NameSink&
 }
 
 LONG Store::value_at(std::int64_t key, DWORD index, Cursor& cursor, NameSink& name, DataSink& data) {
+  if (LONG status = ensure_transaction(); status != ERROR_SUCCESS) return status;
   if (!tables_) return ERROR_NO_MORE_ITEMS;
   bool next = cursor.valid && cursor.generation == content_generation_ && index == cursor.index + 1;
   sqlite3_stmt* stmt = statement(next ? kValueAfter : kValueAt);

@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include <array>
+
 #include "handles.h"
 #include "location.h"
+#include "read_cache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -96,9 +99,18 @@ class Store {
   LONG prepare_failure();
   sqlite3_stmt* statement(Query query);
 
+  // The header of the store's log as every connection shares it; it
+  // changes with every commit. False when there is no shared log.
+  using LogHeader = std::array<std::uint32_t, 12>;
+  bool read_log_header(LogHeader& header);
+  // Starts the read transaction that a call answered from the cache so far
+  // turns out to need after all.
+  LONG ensure_transaction();
+  bool caching() const { return cache_good_ && !writing_; }
+
   Location location_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* statements_[18] = {};
+  sqlite3_stmt* statements_[19] = {};  // one for each Query
   bool tables_ = false;        // the store holds our tables
   bool may_write_ = false;     // file and folder could be written when opened
   bool frozen_ = false;        // opened as an unchanging file: no writer was at work
@@ -106,6 +118,10 @@ class Store {
   bool writing_ = false;
   bool removed_key_ = false;   // this transaction removed a key
   std::int64_t data_version_ = -1;
+  ReadCache cache_;
+  bool cache_good_ = false;    // cache_ holds the store as log_header_ shows it
+  bool from_cache_ = false;    // this call has no transaction yet: the store is as cached
+  LogHeader log_header_{};
   std::uint64_t key_generation_ = 1;
   std::uint64_t content_generation_ = 1;
 };
