@@ -83,7 +83,7 @@ TEST(DesktopDialog, EachBoxIsAStopWindowThatHoldsTheRunUntilDismissed) {
     return app_test::run_child(arguments, "", desktop, 30);
   };
   for (int box = 1; box <= 9; ++box) {
-    const app_test::ChildRun found = xdotool({"search", "--sync", "--name", "^Stop$"});
+    const app_test::ChildRun found = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Stop$"});
     ASSERT_EQ(found.exit_code, 0) << "box " << box << " did not come up: " << read_file(dir / "program.log");
     const std::string window = found.out.substr(0, found.out.find('\n'));
     if (box == 1) {

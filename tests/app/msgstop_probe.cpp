@@ -12,11 +12,11 @@
 
 namespace {
 
-runtime::Argument parse(const std::string& spec) {
-  if (spec == "omit") return runtime::omitted();
-  if (spec == "nil") return runtime::Value();
-  const std::string body = spec.substr(2);
-  switch (spec[0]) {
+runtime::Argument parse(const std::string& described) {
+  if (described == "omit") return runtime::omitted();
+  if (described == "nil") return runtime::Value();
+  const std::string body = described.substr(2);
+  switch (described[0]) {
     case 't':
       return runtime::Value(body);
     case 'i':
@@ -29,7 +29,7 @@ runtime::Argument parse(const std::string& spec) {
     case 'l':
       return runtime::Value(body == "1");
   }
-  std::cerr << "unknown argument " << spec << "\n";
+  std::cerr << "unknown argument " << described << "\n";
   std::exit(2);
 }
 
