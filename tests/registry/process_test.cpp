@@ -113,6 +113,27 @@ TEST_F(Processes, WritersAtOnceAllGetThrough) {
   RegCloseKey(key);
 }
 
+TEST_F(Processes, AWriterWaitsForAnotherInsteadOfFailing) {
+  HKEY key = create("Busy");
+  ASSERT_NE(key, nullptr);
+  RegCloseKey(key);
+  winreg_test_reset();
+  // Another connection holds the write lock for a while.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((store() + "/registry.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ChildProcess writer({probe(), "set", "Busy", "v", "waited"}, env());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(writer.read_rest(), "status 0\n");
+  EXPECT_EQ(writer.wait(), 0);
+  HKEY busy = nullptr;
+  ASSERT_EQ(open(HKEY_CURRENT_USER, "Busy", KEY_READ, &busy), ERROR_SUCCESS);
+  EXPECT_EQ(get(busy, "v").data, "waited");
+  RegCloseKey(busy);
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
