@@ -3,9 +3,11 @@
 // program could have filled, then read back through TReg32 (Get by each
 // kind of default, GetBinary) and the call layer (REGQUERYVALUEEX,
 // REGENUMVALUE). Data of up to 1024 bytes reads back as stored; more gives
-// ERROR_MORE_DATA and the answers of a failed read.
+// ERROR_MORE_DATA and the answers of a failed read. Names from outside go
+// through REGENUMKEY and REGENUMVALUE the same way.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +153,42 @@ void check_reads(const Value& cName, const Stored& stored) {
   FUZZ_CHECK(listed, "REGENUMVALUE did not list " << fuzz::shown(name));
 }
 
+// Names from outside as the enumeration wrappers list them: a sub-key named
+// by the data (a level holds up to 255 bytes, which REGENUMKEY's buffer of
+// 256 fits) and a value in it named by the data (REGENUMVALUE's name buffer
+// fits 1023 bytes and its terminating zero). The sub-key is deleted after.
+void check_listed_names(const std::string& data) {
+  std::string name = data.substr(0, data.find('\0'));
+  std::replace(name.begin(), name.end(), '\\', '/');  // a "\" would make two levels
+  const std::string level = name.empty() ? std::string("k") : name.substr(0, 255);
+
+  HKEY hSub = nullptr;
+  LONG status = RegCreateKeyA(hKey, level.c_str(), &hSub);
+  FUZZ_CHECK(status == ERROR_SUCCESS, "RegCreateKeyA(" << fuzz::shown(level) << ") gave " << status);
+  Value cListed;
+  Value found = REGENUMKEY({oReg->nHandle, 0, ref(cListed)});
+  FUZZ_CHECK(found == 0 && cListed == level, "REGENUMKEY gave " << found << " and " << cListed << " for "
+                                                                 << fuzz::shown(level));
+  found = REGENUMKEY({oReg->nHandle, 1, ref(cListed)});
+  FUZZ_CHECK(found == 259, "REGENUMKEY gave " << found << " past the only sub-key");
+
+  status = RegSetValueExA(hSub, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size()));
+  FUZZ_CHECK(status == ERROR_SUCCESS, "RegSetValueExA under a name of " << name.size() << " bytes gave " << status);
+  const Value nSub = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(hSub));
+  Value uData;
+  found = REGENUMVALUE({nSub, 0, ref(cListed), ref(uData)});
+  const bool fits = name.size() <= 1023 && data.size() <= kBuffer;
+  FUZZ_CHECK(found == (fits ? 0 : kMoreData), "REGENUMVALUE gave " << found << " for a name of " << name.size()
+                                                                    << " bytes and " << data.size() << " of data");
+  if (fits) FUZZ_CHECK(cListed == name, "REGENUMVALUE listed " << cListed << " for " << fuzz::shown(name));
+
+  status = RegCloseKey(hSub);
+  FUZZ_CHECK(status == ERROR_SUCCESS, "RegCloseKey gave " << status);
+  status = RegDeleteKeyA(hKey, level.c_str());
+  FUZZ_CHECK(status == ERROR_SUCCESS, "RegDeleteKeyA(" << fuzz::shown(level) << ") gave " << status);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -173,6 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string stretched(length, '\0');
     for (std::size_t i = 0; i < length && !data.empty(); ++i) stretched[i] = data[i % data.size()];
     data = stretched;
+  }
+
+  if (selector & 0x40) {
+    check_listed_names(data);
+    return 0;
   }
 
   // The default value is named "", or by no name at all.
