@@ -73,6 +73,42 @@ LONG status_of(int rc) {
   }
 }
 
+LONG status_of_errno(int error) {
+  if (error == ENOSPC || error == EDQUOT) return ERROR_DISK_FULL;
+  if (error == EIO) return ERROR_REGISTRY_IO_FAILED;
+  return ERROR_ACCESS_DENIED;
+}
+
+// Makes a complete, empty store at the store's path, unless another
+// process has made one first. It is built under a name of its own and
+// linked into place whole, so that no process ever sees a store half made.
+LONG make_store(const Location& location) {
+  const std::string temporary = location.file + ".new-" + std::to_string(::getpid());
+  auto discard = [&temporary] {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temporary + suffix).c_str());
+  };
+  discard();  // left by a process of the same id that was killed here
+  int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return status_of_errno(errno);
+  ::fchmod(fd, 0600);  // whatever the umask
+  ::close(fd);
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // The log mode lets readers go on while a writer writes; the file keeps
+  // it, so it is set once, here.
+  const std::string sql = std::string("PRAGMA journal_mode = WAL; BEGIN; ") + kTables +
+                          "PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT;";
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  // Closing folds the log into the file, so the file alone is the store.
+  if (int closed = sqlite3_close(db); rc == SQLITE_OK) rc = closed;
+  LONG status = status_of(rc);
+  if (status == ERROR_SUCCESS && ::link(temporary.c_str(), location.file.c_str()) != 0 && errno != EEXIST)
+    status = status_of_errno(errno);
+  discard();
+  return status;
+}
+
 // A path as the path part of a file: URI.
 std::string uri_path(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -222,15 +258,8 @@ LONG Store::run(const char* sql) { return status_of(sqlite3_exec(db_, sql, nullp
 LONG Store::open(bool create) {
   if (create) {
     if (!make_folder(location_.folder)) return ERROR_ACCESS_DENIED;
-    int fd = ::open(location_.file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::fchmod(fd, 0600);  // whatever the umask
-      ::close(fd);
-    } else if (errno == ENOSPC) {
-      return ERROR_DISK_FULL;
-    } else if (errno != EEXIST) {
-      return ERROR_ACCESS_DENIED;
-    }
+    LONG status = make_store(location_);
+    if (status != ERROR_SUCCESS) return status;
   }
   may_write_ = may_write(location_.file) && may_write(location_.folder);
   // A store this user may not write, with no writer at work on it (no
@@ -249,9 +278,10 @@ LONG Store::open(bool create) {
     rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   }
   LONG status = status_of(rc);
+  // Reading the header and the schema, in one transaction, tells a store
+  // from a file that is none, without writing anything.
+  if (status == ERROR_SUCCESS) status = run(kBegin);
   if (status == ERROR_SUCCESS) {
-    // Reading the header tells a store from a file that is none, without
-    // writing anything.
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
@@ -271,6 +301,7 @@ LONG Store::open(bool create) {
         if (!tables_ && (id != 0 || all != 0)) status = ERROR_BADDB;
       }
     }
+    if (!sqlite3_get_autocommit(db_)) run(kRollback);
   }
   if (status != ERROR_SUCCESS) {
     close();
@@ -281,8 +312,8 @@ LONG Store::open(bool create) {
 }
 
 LONG Store::make_tables() {
-  // The log mode lets readers go on while a writer writes; it is kept in
-  // the file, so it is set once, when the file is new.
+  // Only an empty database that was already at the store's path comes
+  // here; a store this code makes has its tables from the start.
   LONG status = run("PRAGMA journal_mode = WAL");
   if (status != ERROR_SUCCESS) return status;
   status = run("BEGIN IMMEDIATE");
