@@ -37,6 +37,8 @@ TEST_F(Keys, CreateThenOpenByPath) {
       {"Software\\Tavrin\\Quelvar", "Software\\Tavrin\\Quelvar\\\\", ERROR_BAD_PATHNAME},
       {"Software\\Tavrin\\Quelvar", "Software\\" + kLong256, ERROR_INVALID_PARAMETER},
       {"Software\\Tavrin\\Quelvar", "Software\\" + kLong255, ERROR_FILE_NOT_FOUND},
+      {"Quote'\\\"Double\\x'); DROP TABLE keys; --", "QUOTE'\\\"double\\X'); drop table KEYS; --", ERROR_SUCCESS},
+      {"Caf\xC9", "caf\xE9", ERROR_FILE_NOT_FOUND},  // only ASCII letters fold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.open);

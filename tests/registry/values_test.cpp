@@ -41,6 +41,7 @@ TEST_F(Values, StoredByteForByte) {
       {"Binary", REG_BINARY, "\xFF\x00\x80\x7F"s},
       {"Odd", 0x12345678, "x"},
       {"", REG_SZ, "The default value"},
+      {"it's \"quoted\"; DELETE FROM vals; --", REG_SZ, "'); DROP TABLE vals; --"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
