@@ -146,6 +146,9 @@ std::set<std::string> entries(const std::string& folder) {
 }
 
 TEST_F(Processes, AStoreTheUserMayOnlyRead) {
+  // Root ignores file modes, so the probe runs as another user, which only
+  // root can hand the store to.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the store to an unprivileged user";
   HKEY key = create("Software\\Tavrin");
   ASSERT_EQ(set(key, "Label", "kept"), ERROR_SUCCESS);
   RegCloseKey(key);
