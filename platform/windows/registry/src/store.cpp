@@ -113,9 +113,10 @@ LONG make_store(const Location& location) {
 std::string uri_path(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri;
-  for (unsigned char c : path) {
+  for (char byte : path) {
+    auto c = static_cast<unsigned char>(byte);
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
+      uri += byte;
     } else {
       uri += '%';
       uri += kHex[c >> 4];
