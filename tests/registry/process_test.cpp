@@ -8,6 +8,7 @@
 #include <winreg_test.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,6 +133,28 @@ TEST_F(Processes, AWriterWaitsForAnotherInsteadOfFailing) {
   ASSERT_EQ(open(HKEY_CURRENT_USER, "Busy", KEY_READ, &busy), ERROR_SUCCESS);
   EXPECT_EQ(get(busy, "v").data, "waited");
   RegCloseKey(busy);
+}
+
+TEST_F(Processes, ReadersSeeEveryCommitInOrder) {
+  HKEY key = create("Watched");
+  ASSERT_EQ(set(key, "n", "0000"), ERROR_SUCCESS);
+  std::vector<std::unique_ptr<ChildProcess>> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{probe(), "watch", "Watched", "n", "0400"}, env()));
+  for (int i = 1; i <= 400; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", i);
+    ASSERT_EQ(set(key, "n", number), ERROR_SUCCESS);
+    if (i % 50 == 0) {
+      ASSERT_EQ(set(key, "other", number), ERROR_SUCCESS);
+    }
+  }
+  for (auto& reader : readers) {
+    EXPECT_EQ(reader->read_rest(), "status 0\n");
+    EXPECT_EQ(reader->wait(), 0);
+  }
+  RegCloseKey(key);
 }
 
 std::string read_file(const std::string& path) {

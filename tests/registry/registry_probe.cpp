@@ -9,6 +9,10 @@
 //   registry_probe get PATH NAME             open PATH, read NAME; prints it
 //   registry_probe delete PATH               RegDeleteKeyA below HKEY_CURRENT_USER
 //   registry_probe count PATH                open PATH; prints how many values it has
+//   registry_probe watch PATH NAME LAST      reads NAME over and over until it reads LAST;
+//                                            fails if it ever reads a value older than
+//                                            one it read before (values compare as texts),
+//                                            or if LAST does not come within 10 seconds
 //   registry_probe write-many PATH PREFIX N  writes PREFIX0 .. PREFIX<N-1>, printing
 //                                            "ack I" once each write has returned 0
 //
@@ -16,11 +20,17 @@
 // when S is 0, 1 otherwise.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+// The statuses watch gives when a read goes back in time, and when the
+// last value never comes.
+constexpr LONG kWentBack = 13;
+constexpr LONG kGaveUp = 1460;
 
 int finish(LONG status) {
   std::printf("status %ld\n", static_cast<long>(status));
@@ -79,6 +89,30 @@ int main(int argc, char** argv) {
     }
     std::printf("count %lu\n", static_cast<unsigned long>(count));
     return finish(status == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : status);
+  }
+  if (command == "watch" && argc == 5) {
+    std::string last = argv[4];
+    std::string seen;
+    // A reader that never sees the last value fails rather than hangs.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+      if (std::chrono::steady_clock::now() > deadline) return finish(kGaveUp);
+    }
+    while (seen != last) {
+      if (std::chrono::steady_clock::now() > deadline) return finish(kGaveUp);
+      char data[256];
+      DWORD size = sizeof data;
+      LONG status = RegQueryValueExA(key, argv[3], nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+      if (status == ERROR_FILE_NOT_FOUND) continue;
+      if (status != ERROR_SUCCESS) return finish(status);
+      std::string now(data, size);
+      if (now < seen) {
+        std::printf("went back from %s to %s\n", seen.c_str(), now.c_str());
+        return finish(kWentBack);
+      }
+      seen = now;
+    }
+    return finish(ERROR_SUCCESS);
   }
   if (command == "write-many" && argc == 5) {
     LONG status = RegCreateKeyA(HKEY_CURRENT_USER, path, &key);
