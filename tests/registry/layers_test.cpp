@@ -10,6 +10,7 @@
 #include "handles.h"
 #include "location.h"
 #include "names.h"
+#include "read_cache.h"
 #include "store.h"
 #include "support/temp_registry.h"
 
@@ -113,6 +114,26 @@ TEST(Faults, ScheduleFromAList) {
   EXPECT_FALSE(take_failure("RegCloseKey", status));
   EXPECT_FALSE(take_failure("RegSetValueExA", status));  // a 0th call never comes
   forget_failures();
+}
+
+TEST(ReadCacheLayer, KnowsWhatItWasToldAndForgetsOnClear) {
+  ReadCache cache;
+  EXPECT_FALSE(cache.child(0, "A").has_value());
+  cache.put_child(0, "A", 7);
+  cache.put_child(0, "B", ReadCache::kNoChild);
+  cache.put_child(7, "A", 9);  // the same name under another parent
+  EXPECT_EQ(cache.child(0, "A"), 7);
+  EXPECT_EQ(cache.child(0, "B"), ReadCache::kNoChild);
+  EXPECT_EQ(cache.child(7, "A"), 9);
+  cache.put_value(7, "V", {true, REG_SZ, "data"});
+  cache.put_value(7, "BIG", {true, REG_BINARY, std::string(ReadCache::kMaxData + 1, 'b')});
+  ASSERT_NE(cache.value(7, "V"), nullptr);
+  EXPECT_EQ(cache.value(7, "V")->data, "data");
+  EXPECT_EQ(cache.value(7, "BIG"), nullptr);  // too big to keep
+  EXPECT_EQ(cache.value(0, "V"), nullptr);
+  cache.clear();
+  EXPECT_FALSE(cache.child(0, "A").has_value());
+  EXPECT_EQ(cache.value(7, "V"), nullptr);
 }
 
 TEST(StoreLayer, ChangeCountersMoveOnlyWhenSomethingWasCommitted) {

@@ -7,8 +7,9 @@ namespace winreg {
 
 namespace {
 
-// Enough for every settings key a program reads; past it, start afresh.
+// Enough for every setting a program reads; past either, start afresh.
 constexpr std::size_t kMaxEntries = 4096;
+constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -19,8 +20,9 @@ std::string ReadCache::key_of(std::int64_t id, std::string_view folded) {
   return key;
 }
 
-void ReadCache::make_room() {
-  if (children_.size() + values_.size() >= kMaxEntries) clear();
+void ReadCache::make_room(std::size_t bytes) {
+  if (children_.size() + values_.size() >= kMaxEntries || bytes_ + bytes > kMaxBytes) clear();
+  bytes_ += bytes;
 }
 
 std::optional<std::int64_t> ReadCache::child(std::int64_t parent, std::string_view folded) const {
@@ -30,7 +32,7 @@ std::optional<std::int64_t> ReadCache::child(std::int64_t parent, std::string_vi
 }
 
 void ReadCache::put_child(std::int64_t parent, std::string_view folded, std::int64_t child) {
-  make_room();
+  make_room(0);
   children_[key_of(parent, folded)] = child;
 }
 
@@ -41,13 +43,14 @@ const ReadCache::Value* ReadCache::value(std::int64_t key, std::string_view fold
 
 void ReadCache::put_value(std::int64_t key, std::string_view folded, Value value) {
   if (value.data.size() > kMaxData) return;
-  make_room();
+  make_room(value.data.size());
   values_[key_of(key, folded)] = std::move(value);
 }
 
 void ReadCache::clear() {
   children_.clear();
   values_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace winreg

@@ -38,10 +38,11 @@ class ReadCache {
 
  private:
   static std::string key_of(std::int64_t id, std::string_view folded);
-  void make_room();
+  void make_room(std::size_t bytes);
 
   std::unordered_map<std::string, std::int64_t> children_;
   std::unordered_map<std::string, Value> values_;
+  std::size_t bytes_ = 0;  // value data held, roughly: replaced entries still count
 };
 
 }  // namespace winreg
