@@ -157,6 +157,35 @@ TEST_F(Processes, ReadersSeeEveryCommitInOrder) {
   RegCloseKey(key);
 }
 
+TEST_F(Processes, AStoreTheUserMayNotMake) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as an unprivileged user";
+  // Folders of root's that another user may enter but not change: the
+  // store's own folder, and a parent of a store folder still to be made.
+  ASSERT_EQ(::chmod(temp_.dir().c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(store().c_str(), 0755), 0);
+  for (const std::string& home : {store(), store() + "/below"}) {
+    SCOPED_TRACE(home);
+    const std::vector<std::string> environment = {"WINREG_HOME=" + home};
+    struct Case {
+      std::vector<std::string> args;
+      std::string output;
+    };
+    const std::vector<Case> cases = {
+        {{"open", "", "0x19"}, "status 0\n"},
+        {{"open", "", "0xF003F"}, "status 5\n"},
+        {{"open", "Software", "0x19"}, "status 2\n"},
+        {{"create", "Software"}, "status 5\n"},
+        {{"set", "", "v", "x"}, "status 5\n"},
+        {{"delete", "Software"}, "status 2\n"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+      EXPECT_EQ(run_probe(c.args, environment, true), c.output);
+    }
+    EXPECT_TRUE(fs::is_empty(store()));
+  }
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

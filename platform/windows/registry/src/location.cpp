@@ -60,7 +60,7 @@ bool may_write(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
 }
 
-bool may_make_folder(const std::string& folder) {
+bool may_make_store_in(const std::string& folder) {
   std::string path = folder;
   while (!file_exists(path)) {
     std::string parent = parent_of(path);
@@ -69,7 +69,9 @@ bool may_make_folder(const std::string& folder) {
   }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  return path == folder || may_write(path);
+  // The deepest folder there is must take a new entry: the store's file,
+  // or the first folder still to be made.
+  return may_write(path);
 }
 
 bool make_folder(const std::string& folder) {

@@ -21,8 +21,9 @@ bool file_exists(const std::string& path);
 // entries in it), as the kernel will judge it for this process.
 bool may_write(const std::string& path);
 
-// Whether `folder` exists or could be made by make_folder.
-bool may_make_folder(const std::string& folder);
+// Whether a new store could be made in `folder`: it, or the deepest of its
+// parents that exists, takes new entries from this user.
+bool may_make_store_in(const std::string& folder);
 
 // Makes `folder` and any missing parents, each private to the user (0700).
 // Returns false when one cannot be made.

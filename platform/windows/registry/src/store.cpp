@@ -351,7 +351,7 @@ LONG Store::make_tables() {
 bool Store::writable() {
   if (db_ != nullptr) return may_write_;
   if (file_exists(location_.file)) return may_write(location_.file) && may_write(location_.folder);
-  return may_make_folder(location_.folder);
+  return may_make_store_in(location_.folder);
 }
 
 LONG Store::look_for_changes() {
@@ -377,7 +377,7 @@ LONG Store::begin(bool write) {
   if (db_ == nullptr) {
     bool exists = file_exists(location_.file);
     if (!exists && !write) return ERROR_SUCCESS;  // nothing stored yet
-    if (write && !exists && !may_make_folder(location_.folder)) return ERROR_ACCESS_DENIED;
+    if (write && !exists && !may_make_store_in(location_.folder)) return ERROR_ACCESS_DENIED;
     LONG status = open(!exists);
     if (status != ERROR_SUCCESS) return status;
   }
