@@ -34,8 +34,11 @@ for target in "${targets[@]}"; do
   echo "fuzz: $target for ${seconds}s"
   log="$work/$target/log"
   status=0
-  ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1 || status=$?
+  # The targets' registry stores go in temporary folders; keep them in the
+  # work folder so that a crashed run leaves none behind.
+  mkdir -p "$work/$target/tmp"
+  TMPDIR="$work/$target/tmp" ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1 || status=$?
   grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units)' "$log" | sed 's/^/fuzz:   /' || true
   if [ "$status" -eq 0 ]; then
     continue

@@ -6,6 +6,8 @@
 // are all equally wide.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -61,8 +63,26 @@ void check_safe(const std::string& raw, Charset charset) {
                                                                  << fuzz::shown(safe));
 }
 
+// The box as the terminal is sent it: drawn by run_terminal_box on an output
+// stream in memory, its button pressed by a line end from an input that is
+// no terminal.
+std::string shown_box(const winuser::BoxContent& box, Charset charset) {
+  char press[] = "\n";
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* in = fmemopen(press, 1, "r");
+  std::FILE* out = open_memstream(&bytes, &size);
+  if (in == nullptr || out == nullptr) fuzz::fail("cannot open the streams in memory");
+  winuser::run_terminal_box(box, charset, in, out);
+  std::fclose(in);
+  std::fclose(out);
+  std::string drawn(bytes, size);
+  std::free(bytes);
+  return drawn;
+}
+
 void check_box(const winuser::BoxContent& box, Charset charset) {
-  const std::string drawn = winuser::draw_box(box, charset);
+  const std::string drawn = shown_box(box, charset);
   FUZZ_CHECK(!drawn.empty() && drawn.back() == '\n', "the box does not end a line: " << fuzz::shown(drawn));
   std::string_view rest = drawn;
   std::size_t width = 0;

@@ -81,11 +81,4 @@ void Model::set_value(int id, const std::string& name, DWORD type, std::string d
   node(id).values.push_back({name, type, std::move(data)});
 }
 
-std::string Model::path_of(int id) const {
-  std::string path = nodes_[static_cast<std::size_t>(id)].name;
-  for (int at = parents_[static_cast<std::size_t>(id)]; at >= 0; at = parents_[static_cast<std::size_t>(at)])
-    path = nodes_[static_cast<std::size_t>(at)].name + "\\" + path;
-  return path;
-}
-
 }  // namespace fuzz

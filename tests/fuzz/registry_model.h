@@ -58,8 +58,8 @@ class Model {
   ModelValue* find_value(int id, const std::string& name);
   void set_value(int id, const std::string& name, DWORD type, std::string data);
 
-  // The path of a key from the root, its levels joined by "\".
-  std::string path_of(int id) const;
+  // The key's parent; -1 for the root.
+  int parent(int id) const { return parents_[static_cast<std::size_t>(id)]; }
 
  private:
   std::vector<Node> nodes_;

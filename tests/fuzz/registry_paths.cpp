@@ -32,6 +32,7 @@ using fuzz::Name;
 constexpr const char* kBaseName = "T";
 constexpr std::size_t kSlots = 8;
 constexpr std::size_t kMaxCalls = 24;
+constexpr std::size_t kLongestName = 16400;
 constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
 // What a slot holds, as the model sees it.
@@ -88,6 +89,9 @@ class Names {
       const std::size_t length = code == 0xFF ? 16382u + input_.byte() % 4u : 250u + (code - 0xF0u);
       name.assign(length, letter);
     }
+    // Names made of earlier names could double each time; past the longest
+    // value name there is nothing new to learn.
+    if (name.size() > kLongestName) name.resize(kLongestName);
     if (earlier_.size() < 15) earlier_.push_back(name);
     return as_passed(name);
   }
@@ -134,19 +138,32 @@ class Run {
     }
   }
 
-  // Closes what the input opened and deletes its keys, deepest first: a
-  // key is always made after its parent, so in reverse order of making.
+  // Closes what the input opened and deletes its keys. Each key that is
+  // left gets a handle of its own, opened below its parent's, parents
+  // first (a key is always made after its parent, so in the order of
+  // making); then each is deleted through its own handle, deepest first.
   void finish() {
     for (HKEY hkey : open_) {
       const LONG status = RegCloseKey(hkey);
       FUZZ_CHECK(status == ERROR_SUCCESS, "closing a handle at the end gave " << status);
     }
-    for (int id = static_cast<int>(model_.size()) - 1; id >= 0; --id) {
+    std::vector<HKEY> own(model_.size(), nullptr);
+    for (int id = 0; id < static_cast<int>(model_.size()); ++id) {
       if (!model_.node(id).alive) continue;
-      const std::string path = model_.path_of(id);
-      const LONG status = RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str());
-      FUZZ_CHECK(status == ERROR_SUCCESS, "deleting " << fuzz::shown(path.substr(0, 80)) << " at the end gave "
-                                                      << status);
+      const int parent = model_.parent(id);
+      const HKEY above = parent < 0 ? HKEY_CURRENT_USER : own[static_cast<std::size_t>(parent)];
+      const LONG status = RegOpenKeyExA(above, model_.node(id).name.c_str(), 0, KEY_ALL_ACCESS, &own[static_cast<std::size_t>(id)]);
+      FUZZ_CHECK(status == ERROR_SUCCESS, "opening " << fuzz::shown(model_.node(id).name.substr(0, 80))
+                                                     << " at the end gave " << status);
+    }
+    for (int id = static_cast<int>(model_.size()) - 1; id >= 0; --id) {
+      const HKEY hkey = own[static_cast<std::size_t>(id)];
+      if (hkey == nullptr) continue;
+      LONG status = RegDeleteKeyA(hkey, "");
+      FUZZ_CHECK(status == ERROR_SUCCESS, "deleting " << fuzz::shown(model_.node(id).name.substr(0, 80))
+                                                      << " at the end gave " << status);
+      status = RegCloseKey(hkey);
+      FUZZ_CHECK(status == ERROR_SUCCESS, "closing a deleted key's handle gave " << status);
     }
   }
 
