@@ -19,18 +19,23 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "probe.h"
 #include "registry_helpers.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 #include "support/temp_registry.h"
 
 namespace {
 
 using namespace registry_test;
+using test_support::ChildProcess;
+using test_support::entries;
+using test_support::read_file;
 namespace fs = std::filesystem;
 
 class Processes : public ::testing::Test {
  protected:
-  std::vector<std::string> env() const { return {"WINREG_HOME=" + store()}; }
+  test_support::Environment env() const { return {{"WINREG_HOME", store()}}; }
   std::string store() const { return temp_.dir() + "/store"; }
   void SetUp() override {
     ::setenv("WINREG_HOME", store().c_str(), 1);
@@ -56,7 +61,7 @@ TEST_F(Processes, AKilledWriterLosesNothingItAcknowledged) {
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     const std::string prefix = "r" + std::to_string(round) + "_";
-    ChildProcess writer({probe(), "write-many", "Killed", prefix, "1000000"}, env());
+    ChildProcess writer({probe(), "write-many", "Killed", prefix, "1000000"}, {.env = env()});
     // Let it write a while, then kill it at some instant within a call.
     int wait_for = std::uniform_int_distribution<int>(1, 150)(random);
     std::string line;
@@ -97,7 +102,7 @@ TEST_F(Processes, WritersAtOnceAllGetThrough) {
     writers.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{probe(), "write-many", "Shared", "w" + std::to_string(w) + "_",
                                  std::to_string(kEach)},
-        env()));
+        test_support::ChildOptions{.env = env()}));
   for (auto& writer : writers) {
     std::string output = writer->read_rest();
     EXPECT_EQ(writer->wait(), 0) << output.substr(output.size() > 200 ? output.size() - 200 : 0);
@@ -123,7 +128,7 @@ TEST_F(Processes, AWriterWaitsForAnotherInsteadOfFailing) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((store() + "/registry.db").c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  ChildProcess writer({probe(), "set", "Busy", "v", "waited"}, env());
+  ChildProcess writer({probe(), "set", "Busy", "v", "waited"}, {.env = env()});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
@@ -141,7 +146,7 @@ TEST_F(Processes, ReadersSeeEveryCommitInOrder) {
   std::vector<std::unique_ptr<ChildProcess>> readers;
   for (int r = 0; r < 3; ++r)
     readers.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{probe(), "watch", "Watched", "n", "0400"}, env()));
+        std::vector<std::string>{probe(), "watch", "Watched", "n", "0400"}, test_support::ChildOptions{.env = env()}));
   for (int i = 1; i <= 400; ++i) {
     char number[8];
     std::snprintf(number, sizeof number, "%04d", i);
@@ -165,7 +170,7 @@ TEST_F(Processes, AStoreTheUserMayNotMake) {
   ASSERT_EQ(::mkdir(store().c_str(), 0755), 0);
   for (const std::string& home : {store(), store() + "/below"}) {
     SCOPED_TRACE(home);
-    const std::vector<std::string> environment = {"WINREG_HOME=" + home};
+    const test_support::Environment environment = {{"WINREG_HOME", home}};
     struct Case {
       std::vector<std::string> args;
       std::string output;
@@ -184,17 +189,6 @@ TEST_F(Processes, AStoreTheUserMayNotMake) {
     }
     EXPECT_TRUE(fs::is_empty(store()));
   }
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::set<std::string> entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 TEST_F(Processes, AStoreTheUserMayOnlyRead) {

@@ -16,28 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "probe.h"
 #include "registry_helpers.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 #include "support/temp_registry.h"
 
 namespace {
 
 using namespace registry_test;
+using test_support::entries;
+using test_support::read_file;
 namespace fs = std::filesystem;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::set<std::string> entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 unsigned mode_of(const std::string& path) {
@@ -130,7 +123,7 @@ TEST_F(Store, AFileThatIsNoStoreIsNeverChanged) {
 }
 
 TEST_F(Store, EachCallSeesWhatOtherProcessesChanged) {
-  const std::vector<std::string> env = {"WINREG_HOME=" + temp_.dir()};
+  const test_support::Environment env = {{"WINREG_HOME", temp_.dir()}};
   HKEY key = create("Shared");
   ASSERT_NE(key, nullptr);
   ASSERT_EQ(set(key, "v", "mine"), ERROR_SUCCESS);
@@ -151,14 +144,15 @@ TEST_F(Store, EachCallSeesWhatOtherProcessesChanged) {
 }
 
 TEST_F(Store, AWriteThatTheDiskRefusesLeavesTheStoreAsItWas) {
-  const std::vector<std::string> env = {"WINREG_HOME=" + temp_.dir()};
+  const test_support::Environment env = {{"WINREG_HOME", temp_.dir()}};
   ASSERT_EQ(run_probe({"set", "Disk", "kept", "before"}, env), "status 0\n");
   // A file size limit makes every write past it fail, as a full disk does.
-  ChildProcess child({probe(), "fill", "Disk", "big", "400000"}, env, [] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  test_support::ChildProcess child({probe(), "fill", "Disk", "big", "400000"},
+                                  {.env = env, .before_exec = [] {
+                                     ::signal(SIGXFSZ, SIG_IGN);
+                                     rlimit limit{64 * 1024, 64 * 1024};
+                                     ::setrlimit(RLIMIT_FSIZE, &limit);
+                                   }});
   std::string output = child.read_rest();
   EXPECT_NE(child.wait(), 0);
   EXPECT_NE(output, "status 0\n");
@@ -191,12 +185,14 @@ TEST_F(Store, TheSeamFailsTheChosenCallOnly) {
 }
 
 TEST_F(Store, TheSeamFromTheEnvironment) {
-  const std::string home = "WINREG_HOME=" + temp_.dir();
-  EXPECT_EQ(run_probe({"set", "Env", "v", "x"}, {home, "WINREG_FAIL=RegCreateKeyA:2:5,RegSetValueExA:1:112"}),
+  const auto with_failures = [&](const char* failures) {
+    return test_support::Environment{{"WINREG_HOME", temp_.dir()}, {"WINREG_FAIL", failures}};
+  };
+  EXPECT_EQ(run_probe({"set", "Env", "v", "x"}, with_failures("RegCreateKeyA:2:5,RegSetValueExA:1:112")),
             "status 112\n");
-  EXPECT_EQ(run_probe({"get", "Env", "v"}, {home}), "status 2\n");
-  EXPECT_EQ(run_probe({"set", "Env", "v", "x"}, {home, "WINREG_FAIL=bad,RegSetValueExA:1:8"}), "status 8\n");
-  EXPECT_EQ(run_probe({"set", "Env", "v", "x"}, {home, "WINREG_FAIL=RegSetValueExA:2:8"}), "status 0\n");
+  EXPECT_EQ(run_probe({"get", "Env", "v"}, {{"WINREG_HOME", temp_.dir()}}), "status 2\n");
+  EXPECT_EQ(run_probe({"set", "Env", "v", "x"}, with_failures("bad,RegSetValueExA:1:8")), "status 8\n");
+  EXPECT_EQ(run_probe({"set", "Env", "v", "x"}, with_failures("RegSetValueExA:2:8")), "status 0\n");
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace test_support {
 
 // Makes the folder, points WINREG_HOME at it and resets the registry
 // stand-in (every handle forgotten, the store closed). The destructor
-// resets it again, removes the folder and puts WINREG_HOME back.
+// resets it again, puts WINREG_HOME back and removes the folder.
 class TempRegistry {
  public:
   TempRegistry();
@@ -18,10 +20,10 @@ class TempRegistry {
   TempRegistry& operator=(const TempRegistry&) = delete;
 
   // The store's folder (WINREG_HOME).
-  const std::string& dir() const { return dir_; }
+  const std::string& dir() const { return folder_.dir(); }
 
  private:
-  std::string dir_;
+  TempDir folder_{"winreg-test"};
   std::optional<std::string> previous_home_;
 };
 
