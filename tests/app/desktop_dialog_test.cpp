@@ -4,32 +4,31 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "child_process.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 #include "support/temp_registry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 
 bool on_path(const std::string& program) {
-  return app_test::run_child({"sh", "-c", "command -v " + program}, "").exit_code == 0;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::istringstream folders(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
 }
 
 // A virtual X server on a display number of its own choosing.
@@ -38,8 +37,9 @@ class VirtualDisplay {
   explicit VirtualDisplay(const std::string& log) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
-    pid_ = app_test::start_child({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {},
-                                 log, fds[1]);
+    server_ = std::make_unique<test_support::ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+        test_support::ChildOptions{.log = log, .fd3 = fds[1]});
     close(fds[1]);
     // The server writes its display number once it accepts clients.
     std::string number;
@@ -49,15 +49,15 @@ class VirtualDisplay {
     if (!number.empty()) name_ = ":" + number;
   }
   ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      app_test::wait_child(pid_, 10);
+    if (server_) {
+      server_->send_signal(SIGTERM);
+      server_->wait(10);
     }
   }
   const std::string& name() const { return name_; }
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<test_support::ChildProcess> server_;
   std::string name_;
 };
 
@@ -68,29 +68,27 @@ TEST(DesktopDialog, EachBoxIsAStopWindowThatHoldsTheRunUntilDismissed) {
   const VirtualDisplay display((dir / "xvfb.log").string());
   ASSERT_FALSE(display.name().empty()) << read_file(dir / "xvfb.log");
 
-  const std::map<std::string, std::optional<std::string>> desktop = {{"DISPLAY", display.name()},
-                                                                     {"WAYLAND_DISPLAY", std::nullopt}};
+  const test_support::Environment desktop = {{"DISPLAY", display.name()}, {"WAYLAND_DISPLAY", std::nullopt}};
   auto env = desktop;
   env["WINREG_HOME"] = dir.string();
   env["NO_AT_BRIDGE"] = "1";  // no accessibility bus to wait for
   // GTK keeps its caches until the process ends; LeakSanitizer would call
   // them leaks.
   env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const pid_t program = app_test::start_child({QUELVAR_PROGRAM}, env, (dir / "program.log").string());
+  test_support::ChildProcess program({QUELVAR_PROGRAM}, {.env = env, .log = (dir / "program.log").string()});
 
   const auto xdotool = [&](std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "xdotool");
-    return app_test::run_child(arguments, "", desktop, 30);
+    return test_support::run_child(arguments, "", {.env = desktop}, 30);
   };
   for (int box = 1; box <= 9; ++box) {
-    const app_test::ChildRun found = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Stop$"});
+    const test_support::ChildRun found = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Stop$"});
     ASSERT_EQ(found.exit_code, 0) << "box " << box << " did not come up: " << read_file(dir / "program.log");
     const std::string window = found.out.substr(0, found.out.find('\n'));
     if (box == 1) {
       // Modal: the run waits while the box is up.
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      int status = 0;
-      EXPECT_EQ(waitpid(program, &status, WNOHANG), 0) << "the run went on without waiting";
+      EXPECT_TRUE(program.running()) << "the run went on without waiting";
     }
     ASSERT_EQ(xdotool({"windowfocus", "--sync", window, "key", box == 4 ? "Escape" : "Return"}).exit_code, 0);
     // The window is destroyed once dismissed; only then is the next one up.
@@ -100,7 +98,7 @@ TEST(DesktopDialog, EachBoxIsAStopWindowThatHoldsTheRunUntilDismissed) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  EXPECT_EQ(app_test::wait_child(program, 30), 0) << read_file(dir / "program.log");
+  EXPECT_EQ(program.wait(30), 0) << read_file(dir / "program.log");
   // Nothing went to the terminal: every box was a dialog.
   EXPECT_EQ(read_file(dir / "program.log").find("+- Stop"), std::string::npos);
 }

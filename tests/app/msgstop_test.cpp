@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "terminal_box.h"
 
 namespace {
@@ -42,8 +42,8 @@ TEST(Msgstop, ShowsTheTextOfAnyValueUnderStopOrTheTitleGiven) {
   for (const MsgstopCase& c : cases) {
     std::vector<std::string> argv = {MSGSTOP_PROBE};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const app_test::ChildRun run =
-        app_test::run_child(argv, "\n", {{"LC_ALL", "C.UTF-8"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    const test_support::ChildRun run = test_support::run_child(
+        argv, "\n", {.env = {{"LC_ALL", "C.UTF-8"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}});
     const std::string box = winuser::draw_box({c.title, c.text, true, "OK"}, winuser::Charset::utf8);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, box + "returned nil\n") << testing::PrintToString(c.arguments);
@@ -51,8 +51,8 @@ TEST(Msgstop, ShowsTheTextOfAnyValueUnderStopOrTheTitleGiven) {
 }
 
 TEST(Msgstop, ReturnsNilWhenInputEndsBeforeAnyAnswer) {
-  const app_test::ChildRun run =
-      app_test::run_child({MSGSTOP_PROBE, "t=x"}, "", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  const test_support::ChildRun run = test_support::run_child(
+      {MSGSTOP_PROBE, "t=x"}, "", {.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(run.out.ends_with("+\nreturned nil\n")) << run.out;
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/temp_registry.h"
 #include "terminal_box.h"
 #include "winreg_test.h"
@@ -195,7 +195,6 @@ TEST_P(Program, ShowsItsNineBoxesAndLeavesTheKeyAsExpected) {
     write_other_key();
   }
 
-  std::vector<std::string> argv;
   std::string home = registry.dir();
   if (scenario.store == Store::read_only) {
     // Root ignores file modes: the program runs as nobody, who may read the
@@ -207,19 +206,19 @@ TEST_P(Program, ShowsItsNineBoxesAndLeavesTheKeyAsExpected) {
       fs::permissions(file.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                        fs::perms::others_read);
     }
-    argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   } else if (scenario.store == Store::cannot_be_made) {
     // Not even root makes a folder below a plain file.
     std::ofstream(fs::path(registry.dir()) / "file") << "not a folder";
     home = (fs::path(registry.dir()) / "file" / "store").string();
   }
-  argv.push_back(QUELVAR_PROGRAM);
+  std::vector<std::string> argv = {QUELVAR_PROGRAM};
   argv.insert(argv.end(), scenario.arguments.begin(), scenario.arguments.end());
+  if (scenario.store == Store::read_only) argv = test_support::as_nobody(argv);
 
-  std::map<std::string, std::optional<std::string>> env = {
+  test_support::Environment env = {
       {"WINREG_HOME", home}, {"LC_ALL", "C.UTF-8"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
   if (!scenario.fail.empty()) env["WINREG_FAIL"] = scenario.fail;
-  const app_test::ChildRun run = app_test::run_child(argv, scenario.input, env);
+  const test_support::ChildRun run = test_support::run_child(argv, scenario.input, {.env = env});
 
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
