@@ -17,13 +17,13 @@ namespace fuzz {
 
 // FUZZ_CHECK(condition, stream expression): the message is built only on
 // failure, so checks cost nothing on the paths that pass.
-#define FUZZ_CHECK(condition, message)                                  \
-  do {                                                                  \
-    if (!(condition)) {                                                 \
-      std::ostringstream fuzz_check_out_;                               \
-      fuzz_check_out_ << #condition << ": " << message;                 \
-      ::fuzz::fail(fuzz_check_out_.str());                              \
-    }                                                                   \
+#define FUZZ_CHECK(condition, message)                  \
+  do {                                                  \
+    if (!(condition)) {                                 \
+      std::ostringstream fuzz_check_out_;               \
+      fuzz_check_out_ << #condition << ": " << message; \
+      ::fuzz::fail(fuzz_check_out_.str());              \
+    }                                                   \
   } while (false)
 
 // Bytes made readable in a failure message: printable ASCII as it is, every

@@ -101,9 +101,9 @@ void check_round_trip(const runtime::Date& date) {
   if (!expected) {
     FUZZ_CHECK(read.date().is_empty(), date << " written as " << text << " came back as " << read);
   } else {
-    FUZZ_CHECK(read.date().year() == expected->year && read.date().month() == date.month() &&
-                   read.date().day() == date.day(),
-               date << " written as " << text << " came back as " << read);
+    FUZZ_CHECK(
+        read.date().year() == expected->year && read.date().month() == date.month() && read.date().day() == date.day(),
+        date << " written as " << text << " came back as " << read);
   }
 }
 

@@ -25,7 +25,11 @@ using winuser::Charset;
 // U+10FFFF are none.
 std::size_t decode(std::string_view text, char32_t& code) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  std::size_t length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
   if (length == 0 || text.size() < length) return 0;
   code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
   for (std::size_t i = 1; i < length; ++i) {
@@ -47,8 +51,7 @@ std::size_t check_line(std::string_view line, Charset charset, const std::string
     const std::size_t length = decode(line, code);
     FUZZ_CHECK(length != 0, "invalid UTF-8 in " << fuzz::shown(whole));
     FUZZ_CHECK(code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F),
-               "control character U+" << std::hex << static_cast<std::uint32_t>(code) << " in "
-                                      << fuzz::shown(whole));
+               "control character U+" << std::hex << static_cast<std::uint32_t>(code) << " in " << fuzz::shown(whole));
     FUZZ_CHECK(charset == Charset::utf8 || code < 0x80, "a byte beyond ASCII in " << fuzz::shown(whole));
     line.remove_prefix(length);
     ++columns;
@@ -59,8 +62,8 @@ std::size_t check_line(std::string_view line, Charset charset, const std::string
 void check_safe(const std::string& raw, Charset charset) {
   const std::string safe = winuser::terminal_text(raw, charset);
   check_line(safe, charset, safe);
-  FUZZ_CHECK(winuser::terminal_text(safe, charset) == safe, "a safe text changed when made safe again: "
-                                                                 << fuzz::shown(safe));
+  FUZZ_CHECK(winuser::terminal_text(safe, charset) == safe,
+             "a safe text changed when made safe again: " << fuzz::shown(safe));
 }
 
 // The box as the terminal is sent it: drawn by run_terminal_box on an output
@@ -92,11 +95,11 @@ void check_box(const winuser::BoxContent& box, Charset charset) {
     const std::string_view line = rest.substr(0, end);
     const std::size_t columns = check_line(line, charset, drawn);
     if (first) width = columns;
-    FUZZ_CHECK(columns == width, "a line of " << columns << " columns in a box " << width << " wide: "
-                                              << fuzz::shown(drawn));
-    FUZZ_CHECK(line.size() >= 2 && (line.front() == '+' || line.front() == '|') &&
-                   (line.back() == '+' || line.back() == '|'),
-               "a line outside the frame: " << fuzz::shown(std::string(line)));
+    FUZZ_CHECK(columns == width,
+               "a line of " << columns << " columns in a box " << width << " wide: " << fuzz::shown(drawn));
+    FUZZ_CHECK(
+        line.size() >= 2 && (line.front() == '+' || line.front() == '|') && (line.back() == '+' || line.back() == '|'),
+        "a line outside the frame: " << fuzz::shown(std::string(line)));
     rest.remove_prefix(end + 1);
     first = false;
   }

@@ -33,7 +33,7 @@ struct ModelValue {
 };
 
 struct Node {
-  std::string name;                    // as created
+  std::string name;                     // as created
   std::map<std::string, int> children;  // by folded name, so in listing order
   std::vector<ModelValue> values;       // in the order first written
   bool alive = true;

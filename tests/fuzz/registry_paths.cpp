@@ -76,8 +76,10 @@ class Names {
       if (!earlier_.empty()) name = earlier_[(code - 0xE1u) % earlier_.size()];
       if (flags & 1) {
         for (char& c : name) {
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-          else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+          if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+          else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
         }
       }
       if ((flags & 2) && depth < 4) {
@@ -123,18 +125,11 @@ class Run {
 
   void calls() {
     for (std::size_t n = 0; n < kMaxCalls && !input_.empty(); ++n) {
-      switch (input_.byte() % 10) {
-        case 0: open_ex(); break;
-        case 1: open(); break;
-        case 2: create(); break;
-        case 3: remove(); break;
-        case 4: set(); break;
-        case 5: query(); break;
-        case 6: query_default(); break;
-        case 7: enum_key(); break;
-        case 8: enum_value(); break;
-        default: close(); break;
-      }
+      using Call = void (Run::*)();
+      static constexpr Call kCalls[] = {&Run::open_ex,    &Run::open,  &Run::create,        &Run::remove,
+                                        &Run::set,        &Run::query, &Run::query_default, &Run::enum_key,
+                                        &Run::enum_value, &Run::close};
+      (this->*kCalls[input_.byte() % std::size(kCalls)])();
     }
   }
 
@@ -152,16 +147,17 @@ class Run {
       if (!model_.node(id).alive) continue;
       const int parent = model_.parent(id);
       const HKEY above = parent < 0 ? HKEY_CURRENT_USER : own[static_cast<std::size_t>(parent)];
-      const LONG status = RegOpenKeyExA(above, model_.node(id).name.c_str(), 0, KEY_ALL_ACCESS, &own[static_cast<std::size_t>(id)]);
-      FUZZ_CHECK(status == ERROR_SUCCESS, "opening " << fuzz::shown(model_.node(id).name.substr(0, 80))
-                                                     << " at the end gave " << status);
+      const LONG status =
+          RegOpenKeyExA(above, model_.node(id).name.c_str(), 0, KEY_ALL_ACCESS, &own[static_cast<std::size_t>(id)]);
+      FUZZ_CHECK(status == ERROR_SUCCESS,
+                 "opening " << fuzz::shown(model_.node(id).name.substr(0, 80)) << " at the end gave " << status);
     }
     for (int id = static_cast<int>(model_.size()) - 1; id >= 0; --id) {
       const HKEY hkey = own[static_cast<std::size_t>(id)];
       if (hkey == nullptr) continue;
       LONG status = RegDeleteKeyA(hkey, "");
-      FUZZ_CHECK(status == ERROR_SUCCESS, "deleting " << fuzz::shown(model_.node(id).name.substr(0, 80))
-                                                      << " at the end gave " << status);
+      FUZZ_CHECK(status == ERROR_SUCCESS,
+                 "deleting " << fuzz::shown(model_.node(id).name.substr(0, 80)) << " at the end gave " << status);
       status = RegCloseKey(hkey);
       FUZZ_CHECK(status == ERROR_SUCCESS, "closing a deleted key's handle gave " << status);
     }
@@ -222,10 +218,17 @@ class Run {
   }
 
   REGSAM desired_access() {
-    constexpr REGSAM kMasks[] = {0x3F,           0x19,          KEY_READ,
-                                 KEY_WRITE,      KEY_ALL_ACCESS, MAXIMUM_ALLOWED,
-                                 KEY_QUERY_VALUE, KEY_SET_VALUE, KEY_CREATE_SUB_KEY,
-                                 KEY_ENUMERATE_SUB_KEYS, 0};
+    constexpr REGSAM kMasks[] = {0x3F,
+                                 0x19,
+                                 KEY_READ,
+                                 KEY_WRITE,
+                                 KEY_ALL_ACCESS,
+                                 MAXIMUM_ALLOWED,
+                                 KEY_QUERY_VALUE,
+                                 KEY_SET_VALUE,
+                                 KEY_CREATE_SUB_KEY,
+                                 KEY_ENUMERATE_SUB_KEYS,
+                                 0};
     const std::uint8_t pick = input_.byte();
     return pick < std::size(kMasks) ? kMasks[pick] : input_.u32();
   }
@@ -381,16 +384,16 @@ class Run {
     }
     DWORD type = 0xDEAD;
     auto size = static_cast<DWORD>(into.size);
-    const LONG status = RegQueryValueExA(at.hkey, pointer(name), nullptr, &type,
-                                         reinterpret_cast<BYTE*>(into.bytes.get()), &size);
+    const LONG status =
+        RegQueryValueExA(at.hkey, pointer(name), nullptr, &type, reinterpret_cast<BYTE*>(into.bytes.get()), &size);
     FUZZ_CHECK(status == expected, "RegQueryValueExA(" << show(name) << ") gave " << status << ", not " << expected);
     if (value == nullptr) return;
     FUZZ_CHECK(type == value->type, "RegQueryValueExA(" << show(name) << ") typed " << value->type << " as " << type);
-    FUZZ_CHECK(size == value->data.size(), "RegQueryValueExA(" << show(name) << ") sized " << value->data.size()
-                                                               << " bytes as " << size);
+    FUZZ_CHECK(size == value->data.size(),
+               "RegQueryValueExA(" << show(name) << ") sized " << value->data.size() << " bytes as " << size);
     if (status == ERROR_SUCCESS && into.present) {
-      FUZZ_CHECK(std::string(into.bytes.get(), size) == value->data, "RegQueryValueExA(" << show(name)
-                                                                                        << ") read other data");
+      FUZZ_CHECK(std::string(into.bytes.get(), size) == value->data,
+                 "RegQueryValueExA(" << show(name) << ") read other data");
     }
   }
 
@@ -424,11 +427,11 @@ class Run {
     const LONG status = RegQueryValueA(at.hkey, pointer(path), into.bytes.get(), &size);
     FUZZ_CHECK(status == expected, "RegQueryValueA(" << show(path) << ") gave " << status << ", not " << expected);
     if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return;
-    FUZZ_CHECK(size == static_cast<LONG>(data.size()), "RegQueryValueA(" << show(path) << ") sized "
-                                                                        << data.size() << " bytes as " << size);
+    FUZZ_CHECK(size == static_cast<LONG>(data.size()),
+               "RegQueryValueA(" << show(path) << ") sized " << data.size() << " bytes as " << size);
     if (status == ERROR_SUCCESS && into.present) {
-      FUZZ_CHECK(std::string(into.bytes.get(), data.size()) == data, "RegQueryValueA(" << show(path)
-                                                                                       << ") read other data");
+      FUZZ_CHECK(std::string(into.bytes.get(), data.size()) == data,
+                 "RegQueryValueA(" << show(path) << ") read other data");
     }
   }
 
@@ -461,9 +464,9 @@ class Run {
     const LONG status = RegEnumKeyA(at.hkey, index, into.bytes.get(), static_cast<DWORD>(into.size));
     FUZZ_CHECK(status == expected, "RegEnumKeyA(" << index << ") gave " << status << ", not " << expected);
     if (status == ERROR_SUCCESS) {
-      FUZZ_CHECK(std::strlen(into.bytes.get()) == name.size() && name == into.bytes.get(),
-                 "RegEnumKeyA(" << index << ") listed " << fuzz::shown(into.bytes.get()) << ", not "
-                                << fuzz::shown(name));
+      FUZZ_CHECK(
+          std::strlen(into.bytes.get()) == name.size() && name == into.bytes.get(),
+          "RegEnumKeyA(" << index << ") listed " << fuzz::shown(into.bytes.get()) << ", not " << fuzz::shown(name));
     }
   }
 

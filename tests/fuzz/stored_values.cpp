@@ -35,13 +35,14 @@ constexpr const char* kKeyPath = "Fuzz\\Values";
 constexpr std::size_t kBuffer = 1024;
 constexpr std::int32_t kMoreData = 234;
 
-std::shared_ptr<TReg32> oReg;
-HKEY hKey = nullptr;
+std::shared_ptr<TReg32> key_object;
+HKEY values_key = nullptr;
 
 // The first four bytes, least significant first; missing ones count as 0.
 std::int32_t first_four(const std::string& bytes) {
   std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) bits |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
+    bits |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
   return static_cast<std::int32_t>(bits);
 }
 
@@ -81,73 +82,79 @@ struct Stored {
   std::string data;
 };
 
-void check_reads(const Value& cName, const Stored& stored) {
+void check_reads(const Value& name_arg, const Stored& stored) {
   const std::string& data = stored.data;
   const bool fits = data.size() <= kBuffer;
   const std::string shown = fuzz::shown(data.substr(0, 64)) + " (" + std::to_string(data.size()) + " bytes, type " +
                             std::to_string(stored.type) + ")";
 
   // The call layer's read, with a variable in every place.
-  Value nType = "unchanged";
-  Value cData = "unchanged";
-  Value nSize = "unchanged";
-  const Value status = REGQUERYVALUEEX({oReg->nHandle, cName, ref(nType), ref(cData), ref(nSize)});
+  Value type_arg = "unchanged";
+  Value data_out = "unchanged";
+  Value size_out = "unchanged";
+  const Value status = REGQUERYVALUEEX({key_object->nHandle, name_arg, ref(type_arg), ref(data_out), ref(size_out)});
   FUZZ_CHECK(status == (fits ? 0 : kMoreData), "REGQUERYVALUEEX gave " << status << " for " << shown);
-  FUZZ_CHECK(nSize == static_cast<std::int64_t>(data.size()), "REGQUERYVALUEEX sized " << shown << " as " << nSize);
+  FUZZ_CHECK(size_out == static_cast<std::int64_t>(data.size()),
+             "REGQUERYVALUEEX sized " << shown << " as " << size_out);
   if (fits) {
-    FUZZ_CHECK(cData == data, "REGQUERYVALUEEX read " << shown << " as " << cData);
-    FUZZ_CHECK(nType == static_cast<std::int32_t>(stored.type), "REGQUERYVALUEEX typed " << shown << " as " << nType);
+    FUZZ_CHECK(data_out == data, "REGQUERYVALUEEX read " << shown << " as " << data_out);
+    FUZZ_CHECK(type_arg == static_cast<std::int32_t>(stored.type),
+               "REGQUERYVALUEEX typed " << shown << " as " << type_arg);
   } else {
-    FUZZ_CHECK(cData == "unchanged", "REGQUERYVALUEEX stored " << cData << " after 234 for " << shown);
+    FUZZ_CHECK(data_out == "unchanged", "REGQUERYVALUEEX stored " << data_out << " after 234 for " << shown);
   }
 
-  const Value cBinary = oReg->GetBinary(cName);
-  FUZZ_CHECK(oReg->nError == (fits ? 0 : kMoreData), "GetBinary left nError " << oReg->nError << " for " << shown);
+  const Value binary = key_object->GetBinary(name_arg);
+  FUZZ_CHECK(key_object->nError == (fits ? 0 : kMoreData),
+             "GetBinary left nError " << key_object->nError << " for " << shown);
   if (fits) {
-    FUZZ_CHECK(cBinary == data, "GetBinary read " << shown << " as " << cBinary);
+    FUZZ_CHECK(binary == data, "GetBinary read " << shown << " as " << binary);
   } else {
-    FUZZ_CHECK(cBinary.is_nil(), "GetBinary gave " << cBinary << " for " << shown);
+    FUZZ_CHECK(binary.is_nil(), "GetBinary gave " << binary << " for " << shown);
   }
 
   const std::string text = fits ? without_zeros(data) : std::string();
-  for (const Value& uDefault : {Value(), Value("default")}) {
-    const Value got = oReg->Get(cName, uDefault);
-    FUZZ_CHECK(got == text, "Get(" << uDefault << ") read " << shown << " as " << got);
-    FUZZ_CHECK(oReg->nError == (fits ? 0 : kMoreData), "Get left nError " << oReg->nError << " for " << shown);
+  for (const Value& default_value : {Value(), Value("default")}) {
+    const Value got = key_object->Get(name_arg, default_value);
+    FUZZ_CHECK(got == text, "Get(" << default_value << ") read " << shown << " as " << got);
+    FUZZ_CHECK(key_object->nError == (fits ? 0 : kMoreData),
+               "Get left nError " << key_object->nError << " for " << shown);
   }
 
-  const Value number = oReg->Get(cName, -2.9);
+  const Value number = key_object->Get(name_arg, -2.9);
   FUZZ_CHECK(number.is_number() && number.number() == (fits ? first_four(data) : -2),
              "Get(-2.9) read " << shown << " as " << number);
-  FUZZ_CHECK(oReg->nError == (fits ? 0 : kMoreData), "Get(-2.9) left nError " << oReg->nError << " for " << shown);
+  FUZZ_CHECK(key_object->nError == (fits ? 0 : kMoreData),
+             "Get(-2.9) left nError " << key_object->nError << " for " << shown);
 
-  const Value date = oReg->Get(cName, runtime::Date());
+  const Value date = key_object->Get(name_arg, runtime::Date());
   FUZZ_CHECK(date == runtime::CTOD(text), "Get(date) read " << shown << " as " << date);
-  const Value logical = oReg->Get(cName, false);
+  const Value logical = key_object->Get(name_arg, false);
   const bool is_true = text.size() == 3 && text[0] == '.' && (text[1] == 'T' || text[1] == 't') && text[2] == '.';
   FUZZ_CHECK(logical == is_true, "Get(.F.) read " << shown << " as " << logical);
 
   // The enumeration lists the value under the name it was first written
   // with; "Value" is only ever written so, the default value as "".
-  const std::string name = cName.is_text() ? cName.text() : std::string();
+  const std::string name = name_arg.is_text() ? name_arg.text() : std::string();
   bool listed = false;
   for (std::int64_t position = 0; position < 8 && !listed; ++position) {
-    Value cListed;
-    Value uData;
-    const Value found = REGENUMVALUE({oReg->nHandle, position, ref(cListed), ref(uData)});
+    Value listed_name;
+    Value listed_data;
+    const Value found = REGENUMVALUE({key_object->nHandle, position, ref(listed_name), ref(listed_data)});
     if (found == 259) break;
-    if (!cListed.is_text() || runtime::UPPER(cListed) != runtime::UPPER(name)) continue;
+    if (!listed_name.is_text() || runtime::UPPER(listed_name) != runtime::UPPER(name)) continue;
     listed = true;
     FUZZ_CHECK(found == (fits ? 0 : kMoreData), "REGENUMVALUE gave " << found << " for " << shown);
     if (!fits) {
-      FUZZ_CHECK(uData.is_nil() || (uData.is_text() && uData.text().size() <= kBuffer) || uData.is_integer(),
-                 "REGENUMVALUE gave " << uData << " after 234 for " << shown);
+      FUZZ_CHECK(listed_data.is_nil() || (listed_data.is_text() && listed_data.text().size() <= kBuffer) ||
+                     listed_data.is_integer(),
+                 "REGENUMVALUE gave " << listed_data << " after 234 for " << shown);
     } else if (stored.type == REG_SZ) {
-      FUZZ_CHECK(uData == up_to_zero(data), "REGENUMVALUE read " << shown << " as " << uData);
+      FUZZ_CHECK(listed_data == up_to_zero(data), "REGENUMVALUE read " << shown << " as " << listed_data);
     } else if (stored.type == REG_DWORD) {
-      FUZZ_CHECK(uData == first_four(data), "REGENUMVALUE read " << shown << " as " << uData);
+      FUZZ_CHECK(listed_data == first_four(data), "REGENUMVALUE read " << shown << " as " << listed_data);
     } else {
-      FUZZ_CHECK(uData.is_nil(), "REGENUMVALUE stored " << uData << " for " << shown);
+      FUZZ_CHECK(listed_data.is_nil(), "REGENUMVALUE stored " << listed_data << " for " << shown);
     }
   }
   FUZZ_CHECK(listed, "REGENUMVALUE did not list " << fuzz::shown(name));
@@ -162,30 +169,30 @@ void check_listed_names(const std::string& data) {
   std::replace(name.begin(), name.end(), '\\', '/');  // a "\" would make two levels
   const std::string level = name.empty() ? std::string("k") : name.substr(0, 255);
 
-  HKEY hSub = nullptr;
-  LONG status = RegCreateKeyA(hKey, level.c_str(), &hSub);
+  HKEY sub_key = nullptr;
+  LONG status = RegCreateKeyA(values_key, level.c_str(), &sub_key);
   FUZZ_CHECK(status == ERROR_SUCCESS, "RegCreateKeyA(" << fuzz::shown(level) << ") gave " << status);
-  Value cListed;
-  Value found = REGENUMKEY({oReg->nHandle, 0, ref(cListed)});
-  FUZZ_CHECK(found == 0 && cListed == level, "REGENUMKEY gave " << found << " and " << cListed << " for "
-                                                                 << fuzz::shown(level));
-  found = REGENUMKEY({oReg->nHandle, 1, ref(cListed)});
+  Value listed_name;
+  Value found = REGENUMKEY({key_object->nHandle, 0, ref(listed_name)});
+  FUZZ_CHECK(found == 0 && listed_name == level,
+             "REGENUMKEY gave " << found << " and " << listed_name << " for " << fuzz::shown(level));
+  found = REGENUMKEY({key_object->nHandle, 1, ref(listed_name)});
   FUZZ_CHECK(found == 259, "REGENUMKEY gave " << found << " past the only sub-key");
 
-  status = RegSetValueExA(hSub, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+  status = RegSetValueExA(sub_key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
                           static_cast<DWORD>(data.size()));
   FUZZ_CHECK(status == ERROR_SUCCESS, "RegSetValueExA under a name of " << name.size() << " bytes gave " << status);
-  const Value nSub = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(hSub));
-  Value uData;
-  found = REGENUMVALUE({nSub, 0, ref(cListed), ref(uData)});
+  const Value sub_handle = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(sub_key));
+  Value listed_data;
+  found = REGENUMVALUE({sub_handle, 0, ref(listed_name), ref(listed_data)});
   const bool fits = name.size() <= 1023 && data.size() <= kBuffer;
   FUZZ_CHECK(found == (fits ? 0 : kMoreData), "REGENUMVALUE gave " << found << " for a name of " << name.size()
-                                                                    << " bytes and " << data.size() << " of data");
-  if (fits) FUZZ_CHECK(cListed == name, "REGENUMVALUE listed " << cListed << " for " << fuzz::shown(name));
+                                                                   << " bytes and " << data.size() << " of data");
+  if (fits) FUZZ_CHECK(listed_name == name, "REGENUMVALUE listed " << listed_name << " for " << fuzz::shown(name));
 
-  status = RegCloseKey(hSub);
+  status = RegCloseKey(sub_key);
   FUZZ_CHECK(status == ERROR_SUCCESS, "RegCloseKey gave " << status);
-  status = RegDeleteKeyA(hKey, level.c_str());
+  status = RegDeleteKeyA(values_key, level.c_str());
   FUZZ_CHECK(status == ERROR_SUCCESS, "RegDeleteKeyA(" << fuzz::shown(level) << ") gave " << status);
 }
 
@@ -193,9 +200,9 @@ void check_listed_names(const std::string& data) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static test_support::TempRegistry store;
-  if (RegCreateKeyA(HKEY_CURRENT_USER, kKeyPath, &hKey) != ERROR_SUCCESS) fuzz::fail("cannot create the key");
-  oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
-  if (oReg->nError != 0) fuzz::fail("cannot open the key");
+  if (RegCreateKeyA(HKEY_CURRENT_USER, kKeyPath, &values_key) != ERROR_SUCCESS) fuzz::fail("cannot create the key");
+  key_object = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  if (key_object->nError != 0) fuzz::fail("cannot open the key");
   return 0;
 }
 
@@ -220,23 +227,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   // The default value is named "", or by no name at all.
   const std::string name = (selector & 1) ? "Value" : "";
-  const Value cName = (selector & 3) == 2 ? Value() : Value(name);
+  const Value name_arg = (selector & 3) == 2 ? Value() : Value(name);
 
   Stored stored{type, data};
   switch ((selector >> 2) & 3) {
     case 0:
     case 1: {
-      const LONG status = RegSetValueExA(hKey, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+      const LONG status = RegSetValueExA(values_key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                          static_cast<DWORD>(data.size()));
       FUZZ_CHECK(status == ERROR_SUCCESS, "RegSetValueExA gave " << status);
       break;
     }
     case 2: {
       // A text through Set, under the type given or REG_SZ.
-      const Value nType = (selector & 0x10) ? Value(std::int64_t{type}) : Value();
-      oReg->Set(cName, data, nType);
-      FUZZ_CHECK(oReg->nError == 0, "Set of a text left nError " << oReg->nError);
-      stored.type = nType.is_nil() ? REG_SZ : type;
+      const Value type_arg = (selector & 0x10) ? Value(std::int64_t{type}) : Value();
+      key_object->Set(name_arg, data, type_arg);
+      FUZZ_CHECK(key_object->nError == 0, "Set of a text left nError " << key_object->nError);
+      stored.type = type_arg.is_nil() ? REG_SZ : type;
       break;
     }
     default: {
@@ -246,14 +253,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       double floating = 0;
       static_assert(sizeof floating == sizeof bits);
       std::memcpy(&floating, &bits, sizeof bits);
-      const Value uValue = (selector & 0x20) ? Value(floating) : Value(static_cast<std::int64_t>(bits));
-      const Value nType = (selector & 0x10) ? Value(std::int64_t{type}) : Value();
-      oReg->Set(cName, uValue, nType);
-      FUZZ_CHECK(oReg->nError == 0, "Set of a number left nError " << oReg->nError);
-      stored = {nType.is_nil() ? DWORD{REG_DWORD} : type, four_bytes(expected_form(uValue))};
+      const Value number_value = (selector & 0x20) ? Value(floating) : Value(static_cast<std::int64_t>(bits));
+      const Value type_arg = (selector & 0x10) ? Value(std::int64_t{type}) : Value();
+      key_object->Set(name_arg, number_value, type_arg);
+      FUZZ_CHECK(key_object->nError == 0, "Set of a number left nError " << key_object->nError);
+      stored = {type_arg.is_nil() ? DWORD{REG_DWORD} : type, four_bytes(expected_form(number_value))};
       break;
     }
   }
-  check_reads(cName, stored);
+  check_reads(name_arg, stored);
   return 0;
 }
