@@ -54,7 +54,7 @@ for target in "${targets[@]}"; do
     cp "$input" "$kept"
     echo "fuzz: the failing input, $(stat -c %s "$input") bytes:" >&2
     od -A x -t x1z -v "$input" | head -n 64 >&2
-    echo "fuzz: kept as $kept; the test suite now replays it (ctest -R fuzz_replay_$target)" >&2
+    echo "fuzz: kept as $kept; the test suite now replays it (ctest --preset test -R fuzz_replay_$target)" >&2
   done
 done
 
