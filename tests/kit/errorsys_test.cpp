@@ -1,58 +1,39 @@
 // Runs the error program as a child in a folder of its own and reads what it
 // leaves behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct ChildRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using test_support::ChildRun;
+using test_support::read_file;
 
 class ErrorProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kit-errorsys-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // `prefix` goes before the program, e.g. to run it as another user.
-  ChildRun run(const std::string& arguments, const std::string& prefix = "") {
+  // Runs the program with `arguments` in the test's folder, as the
+  // unprivileged user when `nobody`.
+  ChildRun run(const std::vector<std::string>& arguments, bool nobody = false) {
+    std::vector<std::string> argv = {program_.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Without a display the error dialog falls back to the terminal, which
     // has no input here: Quit at once, as a user would.
-    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + prefix +
-                                " '" + program_.string() + "' " +
-                                arguments + " >'" + (dir_ / "out").string() + "' 2>'" +
-                                (dir_ / "err").string() + "' </dev/null";
-    const int status = std::system(command.c_str());
-    ChildRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out"), read_file(dir_ / "err")};
-    fs::remove(dir_ / "out");
-    fs::remove(dir_ / "err");
-    return result;
+    return test_support::run_child(nobody ? test_support::as_nobody(argv) : argv, "",
+                                   {.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                                    .cwd = dir_.string()});
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"kit-errorsys"};
+  fs::path dir_ = temp_.dir();
   fs::path program_ = ERROR_PROGRAM;
 };
 
@@ -68,7 +49,7 @@ TEST_F(ErrorProgram, ARunTimeErrorIsLoggedAndQuitExitsWith1) {
   for (const auto& c : cases) {
     // An earlier log, longer than the new one, is replaced, not appended to.
     std::ofstream(dir_ / "Error.log") << std::string(4096, 'x');
-    const ChildRun result = run(c.mode);
+    const ChildRun result = run({c.mode});
     EXPECT_EQ(result.exit_code, 1) << c.mode;
     EXPECT_EQ(result.out.find("after"), std::string::npos) << c.mode;  // the run stopped where the error arose
     const std::string log = read_file(dir_ / "Error.log");
@@ -80,15 +61,15 @@ TEST_F(ErrorProgram, ARunTimeErrorIsLoggedAndQuitExitsWith1) {
 }
 
 TEST_F(ErrorProgram, ANormalRunExitsWith0AndWritesNoLog) {
-  const ChildRun result = run("ok 'two words' ''");
+  const ChildRun result = run({"ok", "two words", ""});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "count 3\n[ok]\n[two words]\n[]\nterminal windowless\n");
   EXPECT_FALSE(fs::exists(dir_ / "Error.log"));
 }
 
 TEST_F(ErrorProgram, MainGetsAtMost127ArgumentsAfterTheProgramName) {
-  std::string arguments = "ok";
-  for (int i = 0; i < 200; ++i) arguments += " a" + std::to_string(i);
+  std::vector<std::string> arguments = {"ok"};
+  for (int i = 0; i < 200; ++i) arguments.push_back("a" + std::to_string(i));
   const ChildRun result = run(arguments);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "count 127");
@@ -105,7 +86,7 @@ TEST_F(ErrorProgram, ALogThatCannotBeWrittenStillEndsInTheDialogAndExitCode1) {
   // The build folder may not be open to that user; a copy beside the log is.
   fs::copy_file(program_, dir_ / "error_program");
   program_ = dir_ / "error_program";
-  const ChildRun result = run("raise", "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  const ChildRun result = run({"raise"}, true);
   EXPECT_EQ(result.exit_code, 1) << result.err;
   EXPECT_FALSE(fs::exists(dir_ / "Error.log"));
 }

@@ -140,6 +140,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
       auto [err_read, err_write] = make_pipe();
       theirs = {in_read, out_write, err_write};
       input_ = in_write;
+      // A write never waits for room: the child may be blocked on its
+      // output until we read it.
+      if (::fcntl(input_, F_SETFL, O_NONBLOCK) != 0) fail("fcntl");
       output_ = out_read;
       errors_ = err_read;
     } else {
@@ -259,7 +262,7 @@ ChildRun ChildProcess::collect(const std::string& input, int timeout_seconds) {
     if (input_ >= 0 && fds[2].revents != 0) {
       const ssize_t sent = ::write(input_, input.data() + written, input.size() - written);
       if (sent > 0) written += static_cast<std::size_t>(sent);
-      if ((sent < 0 && errno != EINTR) || written == input.size()) close_fd(input_);
+      if ((sent < 0 && errno != EINTR && errno != EAGAIN) || written == input.size()) close_fd(input_);
     }
   }
   for (int* fd : {&input_, &output_, &errors_}) close_fd(*fd);
