@@ -158,40 +158,11 @@ LONG open_key(Call& call, HKEY parent, LPCSTR path, REGSAM desired, PHKEY result
   return new_handle(call, handle->tree, key, granted, result);
 }
 
-}  // namespace
-}  // namespace winreg
-
-using namespace winreg;
-
-LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
-  (void)ulOptions;
-  Call call("RegOpenKeyExA");
-  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
-  *phkResult = nullptr;
-  LONG status = ERROR_SUCCESS;
-  if (call.injected(status)) return status;
-  return open_key(call, hKey, lpSubKey, samDesired, phkResult);
-}
-
-LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-  Call call("RegOpenKeyA");
-  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
-  *phkResult = nullptr;
-  LONG status = ERROR_SUCCESS;
-  if (call.injected(status)) return status;
-  return open_key(call, hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult);
-}
-
-LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-  Call call("RegCreateKeyA");
-  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
-  *phkResult = nullptr;
-  LONG status = ERROR_SUCCESS;
-  if (call.injected(status)) return status;
-  Handle* handle = call.handles().find(hKey);
+LONG create_key(Call& call, HKEY parent, LPCSTR path, PHKEY result) {
+  Handle* handle = call.handles().find(parent);
   if (handle == nullptr) return ERROR_INVALID_HANDLE;
   std::vector<std::string_view> levels;
-  status = split_path(lpSubKey, levels);
+  LONG status = split_path(path, levels);
   if (status != ERROR_SUCCESS) return status;
   Store& store = call.store();
 
@@ -204,9 +175,9 @@ LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
     if (status != ERROR_SUCCESS) return status;
     std::size_t found = 0;
     if (handle->tree == Tree::empty) {
-      if (levels.empty()) return new_handle(call, handle->tree, key, KEY_READ, phkResult);
+      if (levels.empty()) return new_handle(call, handle->tree, key, KEY_READ, result);
     } else if (walk(store, key, levels, found) == ERROR_SUCCESS) {
-      return new_handle(call, handle->tree, key, most_access(store, handle->tree), phkResult);
+      return new_handle(call, handle->tree, key, most_access(store, handle->tree), result);
     }
   }
   if (handle->tree == Tree::empty || !(handle->access & KEY_CREATE_SUB_KEY) || !store.writable())
@@ -225,7 +196,41 @@ LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   }
   if (status == ERROR_SUCCESS) status = transaction.commit();
   if (status != ERROR_SUCCESS) return status;
-  return new_handle(call, handle->tree, key, KEY_ALL_ACCESS, phkResult);
+  return new_handle(call, handle->tree, key, KEY_ALL_ACCESS, result);
+}
+
+// A call that hands back a key runs `body` after what all of them do first:
+// the result is null until the call succeeds, also when the test seam
+// fails it.
+template <typename Body>
+LONG key_call(const char* function, PHKEY result, Body body) {
+  Call call(function);
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  LONG status = ERROR_SUCCESS;
+  if (call.injected(status)) return status;
+  return body(call);
+}
+
+}  // namespace
+}  // namespace winreg
+
+using namespace winreg;
+
+LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+  (void)ulOptions;
+  return key_call("RegOpenKeyExA", phkResult,
+                  [&](Call& call) { return open_key(call, hKey, lpSubKey, samDesired, phkResult); });
+}
+
+LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
+  return key_call("RegOpenKeyA", phkResult,
+                  [&](Call& call) { return open_key(call, hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult); });
+}
+
+LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
+  return key_call("RegCreateKeyA", phkResult,
+                  [&](Call& call) { return create_key(call, hKey, lpSubKey, phkResult); });
 }
 
 LONG WINAPI RegCloseKey(HKEY hKey) {
