@@ -1,6 +1,7 @@
 // Whole processes on one store: writers killed mid-call, writers at once,
 // and users who may only read.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -162,6 +161,19 @@ TEST_F(Processes, ReadersSeeEveryCommitInOrder) {
   RegCloseKey(key);
 }
 
+// A run of the probe and what it must print.
+struct ProbeCase {
+  std::vector<std::string> args;
+  std::string output;
+};
+
+void expect_as_nobody(const std::vector<ProbeCase>& cases, const test_support::Environment& env) {
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    EXPECT_EQ(run_probe(c.args, env, true), c.output);
+  }
+}
+
 TEST_F(Processes, AStoreTheUserMayNotMake) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as an unprivileged user";
   // Folders of root's that another user may enter but not change: the
@@ -171,11 +183,7 @@ TEST_F(Processes, AStoreTheUserMayNotMake) {
   for (const std::string& home : {store(), store() + "/below"}) {
     SCOPED_TRACE(home);
     const test_support::Environment environment = {{"WINREG_HOME", home}};
-    struct Case {
-      std::vector<std::string> args;
-      std::string output;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ProbeCase> cases = {
         {{"open", "", "0x19"}, "status 0\n"},
         {{"open", "", "0xF003F"}, "status 5\n"},
         {{"open", "Software", "0x19"}, "status 2\n"},
@@ -183,10 +191,7 @@ TEST_F(Processes, AStoreTheUserMayNotMake) {
         {{"set", "", "v", "x"}, "status 5\n"},
         {{"delete", "Software"}, "status 2\n"},
     };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-      EXPECT_EQ(run_probe(c.args, environment, true), c.output);
-    }
+    expect_as_nobody(cases, environment);
     EXPECT_TRUE(fs::is_empty(store()));
   }
 }
@@ -204,11 +209,7 @@ TEST_F(Processes, AStoreTheUserMayOnlyRead) {
   ASSERT_EQ(::chown(store().c_str(), 65534, 65534), 0);
   ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
 
-  struct Case {
-    std::vector<std::string> args;
-    std::string output;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ProbeCase> cases = {
       {{"get", "Software\\Tavrin", "label"}, "data kept\nstatus 0\n"},
       {{"open", "Software\\Tavrin", "0x19"}, "status 0\n"},
       {{"open", "Software\\Tavrin", "0x3F"}, "status 5\n"},
@@ -226,10 +227,7 @@ TEST_F(Processes, AStoreTheUserMayOnlyRead) {
     ASSERT_EQ(::chmod(store().c_str(), static_cast<mode_t>(folder_mode)), 0);
     ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(file_mode)), 0);
     const std::string before = read_file(file);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-      EXPECT_EQ(run_probe(c.args, env(), true), c.output);
-    }
+    expect_as_nobody(cases, env());
     EXPECT_TRUE(read_file(file) == before);
     EXPECT_EQ(entries(store()), std::set<std::string>{"registry.db"});
   }
