@@ -66,6 +66,15 @@ void place(int from, int to) {
     ::dup2(from, to);
 }
 
+int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+ssize_t read_some(int fd, char* buffer, std::size_t size) {
+  ssize_t got;
+  while ((got = ::read(fd, buffer, size)) < 0 && errno == EINTR) {
+  }
+  return got;
+}
+
 // Starts `argv` with `streams` as its descriptors 0, 1 and 2 (-1: ours).
 // The child reports a failed exec through a pipe of its own, so that the
 // caller hears of it at once rather than from an exit code.
@@ -82,7 +91,12 @@ pid_t spawn(const std::vector<std::string>& argv, const ChildOptions& options, c
   if (report < 0) fail("fcntl");
 
   const pid_t pid = ::fork();
-  if (pid < 0) fail("fork");
+  if (pid < 0) {
+    const int error = errno;
+    ::close(report_in);
+    ::close(report);
+    throw std::system_error(error, std::generic_category(), "fork");
+  }
   if (pid == 0) {
     for (int fd = 0; fd < 3; ++fd) {
       if (streams[static_cast<std::size_t>(fd)] >= 0) place(streams[static_cast<std::size_t>(fd)], fd);
@@ -99,24 +113,13 @@ pid_t spawn(const std::vector<std::string>& argv, const ChildOptions& options, c
   }
   ::close(report);
   int error = 0;
-  ssize_t got;
-  while ((got = ::read(report_in, &error, sizeof error)) < 0 && errno == EINTR) {
-  }
+  const ssize_t got = read_some(report_in, reinterpret_cast<char*>(&error), sizeof error);
   ::close(report_in);
   if (got == sizeof error) {
     ::waitpid(pid, nullptr, 0);
     throw std::system_error(error, std::generic_category(), "cannot start " + argv[0]);
   }
   return pid;
-}
-
-int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
-
-ssize_t read_some(int fd, char* buffer, std::size_t size) {
-  ssize_t got;
-  while ((got = ::read(fd, buffer, size)) < 0 && errno == EINTR) {
-  }
-  return got;
 }
 
 }  // namespace
