@@ -114,6 +114,17 @@ LONG walk(Store& store, std::int64_t& key, const std::vector<std::string_view>& 
   return ERROR_SUCCESS;
 }
 
+// The key that `levels` name below the handle's key, inside a transaction
+// the caller holds. An empty tree holds nothing below its root.
+LONG find_key(Store& store, Handle& handle, const std::vector<std::string_view>& levels, std::int64_t& key) {
+  LONG status = check_key(store, handle);
+  if (status != ERROR_SUCCESS) return status;
+  key = handle.key;
+  if (handle.tree == Tree::empty) return levels.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  std::size_t found = 0;
+  return walk(store, key, levels, found);
+}
+
 // The most access a new handle in `tree` may have.
 REGSAM most_access(Store& store, Tree tree) {
   return tree == Tree::current_user && store.writable() ? REGSAM{KEY_ALL_ACCESS} : REGSAM{KEY_READ};
@@ -141,16 +152,9 @@ LONG open_key(Call& call, HKEY parent, LPCSTR path, REGSAM desired, PHKEY result
   Store& store = call.store();
   Transaction transaction(store, false);
   if (transaction.status() != ERROR_SUCCESS) return transaction.status();
-  status = check_key(store, *handle);
+  std::int64_t key = 0;
+  status = find_key(store, *handle, levels, key);
   if (status != ERROR_SUCCESS) return status;
-  std::int64_t key = handle->key;
-  if (handle->tree == Tree::empty) {
-    if (!levels.empty()) return ERROR_FILE_NOT_FOUND;
-  } else {
-    std::size_t found = 0;
-    status = walk(store, key, levels, found);
-    if (status != ERROR_SUCCESS) return status;
-  }
   // Only a wish to write needs to know whether the store can be written.
   REGSAM most = (desired & (kWriteRights | MAXIMUM_ALLOWED)) ? most_access(store, handle->tree) : KEY_ALL_ACCESS;
   REGSAM granted = 0;
@@ -347,16 +351,9 @@ LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbD
   Store& store = call.store();
   Transaction transaction(store, false);
   if (transaction.status() != ERROR_SUCCESS) return transaction.status();
-  status = check_key(store, *handle);
+  std::int64_t key = 0;
+  status = find_key(store, *handle, levels, key);
   if (status != ERROR_SUCCESS) return status;
-  std::int64_t key = handle->key;
-  if (handle->tree == Tree::empty) {
-    if (!levels.empty()) return ERROR_FILE_NOT_FOUND;
-  } else {
-    std::size_t found = 0;
-    status = walk(store, key, levels, found);
-    if (status != ERROR_SUCCESS) return status;
-  }
   std::size_t capacity = lpcbData == nullptr || *lpcbData < 0 ? 0 : static_cast<std::size_t>(*lpcbData);
   DataSink data{reinterpret_cast<BYTE*>(lpData), lpData == nullptr ? 0 : capacity};
   status = handle->tree == Tree::empty ? ERROR_FILE_NOT_FOUND : store.find_value(key, {}, data);
