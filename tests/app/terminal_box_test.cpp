@@ -69,22 +69,30 @@ TEST(TerminalBox, DrawsTitleMarkTextAndButton) {
        "|                        |\n"
        "|      [ \\x1B[5m ]       |\n"
        "+------------------------+\n"},
-      {"a long line wraps after its last blank within 72 columns", {"Stop", long_line, true, "OK"},
-       "+- Stop --------------------------------------------------------------------------+\n"
-       "|                                                                                 |\n"
-       "|  (X)  Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod   |\n"
-       "|       tempor incididunt ut labore                                               |\n"
-       "|                                                                                 |\n"
-       "|                                     [ OK ]                                      |\n"
-       "+---------------------------------------------------------------------------------+\n"},
-      {"a line without blanks is cut at 72 columns", {"Stop", eighty_x, false, "OK"},
-       "+- Stop ---------------------------------------------------------------------+\n"
-       "|                                                                            |\n"
-       "|  " + std::string(72, 'x') + "  |\n"
-       "|  xxxxxxxx                                                                  |\n"
-       "|                                                                            |\n"
-       "|                                   [ OK ]                                   |\n"
-       "+----------------------------------------------------------------------------+\n"},
+      {"a long line wraps after its last blank, the box 80 columns at most", {"Stop", long_line, true, "OK"},
+       "+- Stop ------------------------------------------------------------------+\n"
+       "|                                                                         |\n"
+       "|  (X)  Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do   |\n"
+       "|       eiusmod tempor incididunt ut labore                               |\n"
+       "|                                                                         |\n"
+       "|                                 [ OK ]                                  |\n"
+       "+-------------------------------------------------------------------------+\n"},
+      {"a line without blanks is cut so that the box is 80 columns", {"Stop", eighty_x, false, "OK"},
+       "+- Stop -----------------------------------------------------------------------+\n"
+       "|                                                                              |\n"
+       "|  " + std::string(74, 'x') + "  |\n"
+       "|  xxxxxx                                                                      |\n"
+       "|                                                                              |\n"
+       "|                                    [ OK ]                                    |\n"
+       "+------------------------------------------------------------------------------+\n"},
+      {"a stop box cuts its text five columns earlier", {"Stop", eighty_x, true, "OK"},
+       "+- Stop -----------------------------------------------------------------------+\n"
+       "|                                                                              |\n"
+       "|  (X)  " + std::string(69, 'x') + "  |\n"
+       "|       " + std::string(11, 'x') + std::string(60, ' ') + "|\n"
+       "|                                                                              |\n"
+       "|                                    [ OK ]                                    |\n"
+       "+------------------------------------------------------------------------------+\n"},
   };
   for (const BoxCase& c : cases) {
     EXPECT_EQ(winuser::draw_box(c.box, Charset::utf8), c.drawing) << c.what;

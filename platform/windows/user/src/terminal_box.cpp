@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kStopMark = "(X)  ";
 constexpr std::string_view kUnderMark = "     ";  // rows after the first
 constexpr std::size_t kMinInner = 24;
+// Around the text in a row: a border and two blanks on each side.
+constexpr std::size_t kRowFrame = 6;
 
 struct Row {
   std::string text;
@@ -28,9 +30,9 @@ std::size_t prefix_bytes(std::string_view safe_text, std::size_t columns) {
   return safe_text.size();
 }
 
-void wrap_into(std::string_view safe_line, std::vector<Row>& rows) {
-  while (terminal_columns(safe_line) > kTextColumns) {
-    std::size_t cut = prefix_bytes(safe_line, kTextColumns);
+void wrap_into(std::string_view safe_line, std::size_t width, std::vector<Row>& rows) {
+  while (terminal_columns(safe_line) > width) {
+    std::size_t cut = prefix_bytes(safe_line, width);
     const std::size_t blank = safe_line.substr(0, cut).rfind(' ');
     if (blank != std::string_view::npos && blank > 0) cut = blank + 1;
     const std::string_view row = safe_line.substr(0, cut);
@@ -40,13 +42,13 @@ void wrap_into(std::string_view safe_line, std::vector<Row>& rows) {
   rows.push_back({std::string(safe_line), terminal_columns(safe_line)});
 }
 
-std::vector<Row> text_rows(std::string_view text, Charset charset) {
+std::vector<Row> text_rows(std::string_view text, std::size_t width, Charset charset) {
   std::vector<Row> rows;
   while (true) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    wrap_into(terminal_text(line, charset), rows);
+    wrap_into(terminal_text(line, charset), width, rows);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
@@ -58,8 +60,8 @@ std::vector<Row> text_rows(std::string_view text, Charset charset) {
 std::string draw_box(const BoxContent& box, Charset charset) {
   const std::string title = terminal_text(box.title, charset);
   const std::string button = "[ " + terminal_text(box.button, charset) + " ]";
-  const std::vector<Row> rows = text_rows(box.text, charset);
   const std::size_t mark_columns = box.stop ? kStopMark.size() : 0;
+  const std::vector<Row> rows = text_rows(box.text, kBoxColumns - kRowFrame - mark_columns, charset);
   const std::size_t title_columns = terminal_columns(title);
   const std::size_t button_columns = terminal_columns(button);
 

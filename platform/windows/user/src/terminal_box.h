@@ -25,10 +25,11 @@ struct BoxContent {
 //   |          [ OK ]           |
 //   +---------------------------+
 //
-// Title, text and button are made safe with terminal_text; a text line wider
-// than kTextColumns is wrapped, after its last blank within the width when
-// it has one.
-inline constexpr std::size_t kTextColumns = 72;
+// Title, text and button are made safe with terminal_text. A text line is
+// wrapped, after its last blank within the width when it has one, so that
+// the box is at most kBoxColumns wide and fits a standard terminal; only a
+// title or button wider than that widens it.
+inline constexpr std::size_t kBoxColumns = 80;
 std::string draw_box(const BoxContent& box, Charset charset);
 
 // Draws the box on `out` and waits for the press of its button: one line
