@@ -244,6 +244,21 @@ TEST_F(Reg32Key, LErrorTrueStopsSomeMethodsOnly) {
   EXPECT_FALSE(key_exists(std::string(kKeyPath) + "\\Child"));
 }
 
+// GetBinary and Delete never look at lError: a nil one neither raises nor
+// turns false, unlike Get, Set and Close.
+TEST_F(Reg32Key, GetBinaryAndDeleteLeaveANilLErrorAlone) {
+  const std::string child = std::string(kKeyPath) + "\\Child";
+  make_key(child);
+  write_value(kKeyPath, "name", REG_SZ, "stored");
+  const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  oReg->lError = Value();
+
+  EXPECT_EQ(oReg->GetBinary("name"), "stored");
+  EXPECT_EQ(oReg->Delete("Child"), 0);
+  EXPECT_FALSE(key_exists(child));
+  EXPECT_TRUE(oReg->lError.is_nil());
+}
+
 TEST_F(Reg32Key, CreateWithLErrorTrueOnAFreshInstanceLeavesItNil) {
   const auto oReg = TReg32::instance();
   oReg->lError = true;
