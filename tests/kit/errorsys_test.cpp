@@ -11,6 +11,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "terminal_box.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ class ErrorProgram : public ::testing::Test {
     // Without a display the error dialog falls back to the terminal, which
     // has no input here: Quit at once, as a user would.
     return test_support::run_child(nobody ? test_support::as_nobody(argv) : argv, "",
-                                   {.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                                   {.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                                            {"LC_ALL", "C.UTF-8"}},
                                     .cwd = dir_.string()});
   }
 
@@ -58,6 +60,15 @@ TEST_F(ErrorProgram, ARunTimeErrorIsLoggedAndQuitExitsWith1) {
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(Time: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\n[^]*)"))) << log;
     EXPECT_EQ(log.substr(log.find('\n') + 1), expected_tail) << c.mode;
   }
+}
+
+TEST_F(ErrorProgram, TheDialogShowsTheLoggedReportWithAQuitButton) {
+  const ChildRun result = run({"len"});
+  EXPECT_EQ(result.exit_code, 1);
+  std::string report = read_file(dir_ / "Error.log");
+  ASSERT_TRUE(report.ends_with("\n")) << report;
+  report.pop_back();
+  EXPECT_EQ(result.out, winuser::draw_box({"Error BASE/1111", report, true, "Quit"}, winuser::Charset::utf8));
 }
 
 TEST_F(ErrorProgram, ANormalRunExitsWith0AndWritesNoLog) {

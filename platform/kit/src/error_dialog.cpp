@@ -13,7 +13,11 @@ namespace kit {
 // with no memory left to draw the box, returning counts as Quit.
 void show_error_dialog(const std::string& title, const std::string& report) {
   try {
-    winuser_message_box(GetActiveWindow(), report.c_str(), title.c_str(), MB_ICONSTOP, "Quit");
+    // The report's last line end suits the log; in the box it would be an
+    // empty last line.
+    std::string text = report;
+    if (text.ends_with('\n')) text.pop_back();
+    winuser_message_box(GetActiveWindow(), text.c_str(), title.c_str(), MB_ICONSTOP, "Quit");
   } catch (...) {
   }
 }
