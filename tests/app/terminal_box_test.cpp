@@ -23,6 +23,7 @@ TEST(TerminalBox, DrawsTitleMarkTextAndButton) {
   const std::string long_line =
       "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore";
   const std::string eighty_x(80, 'x');
+  const std::string escapes_at_cut = std::string(68, 'a') + "\x01\xc2\x85";
   const BoxCase cases[] = {
       {"stop box", {"Stop", "cmquel01: 00", true, "OK"},
        "+- Stop -----------------+\n"
@@ -93,6 +94,14 @@ TEST(TerminalBox, DrawsTitleMarkTextAndButton) {
        "|                                                                              |\n"
        "|                                    [ OK ]                                    |\n"
        "+------------------------------------------------------------------------------+\n"},
+      {"a cut never splits an escape", {"Stop", escapes_at_cut, true, "OK"},
+       "+- Stop ----------------------------------------------------------------------+\n"
+       "|                                                                             |\n"
+       "|  (X)  " + std::string(68, 'a') + "  |\n"
+       "|       \\x01\\u0085" + std::string(60, ' ') + "|\n"
+       "|                                                                             |\n"
+       "|                                   [ OK ]                                    |\n"
+       "+-----------------------------------------------------------------------------+\n"},
   };
   for (const BoxCase& c : cases) {
     EXPECT_EQ(winuser::draw_box(c.box, Charset::utf8), c.drawing) << c.what;

@@ -30,11 +30,23 @@ std::size_t prefix_bytes(std::string_view safe_text, std::size_t columns) {
   return safe_text.size();
 }
 
+// A cut moved back to the start of an escape (\xHH or \uHHHH) that it
+// would split, so that the escape reads whole on the next row.
+std::size_t keep_escape_whole(std::string_view safe_line, std::size_t cut) {
+  const std::size_t from = cut > 5 ? cut - 5 : 1;
+  for (std::size_t at = from; at < cut; ++at) {
+    if (safe_line[at] != '\\' || at + 1 >= safe_line.size()) continue;
+    const std::size_t length = safe_line[at + 1] == 'x' ? 4 : safe_line[at + 1] == 'u' ? 6 : 0;
+    if (at + length > cut) return at;
+  }
+  return cut;
+}
+
 void wrap_into(std::string_view safe_line, std::size_t width, std::vector<Row>& rows) {
   while (terminal_columns(safe_line) > width) {
     std::size_t cut = prefix_bytes(safe_line, width);
     const std::size_t blank = safe_line.substr(0, cut).rfind(' ');
-    if (blank != std::string_view::npos && blank > 0) cut = blank + 1;
+    cut = blank != std::string_view::npos && blank > 0 ? blank + 1 : keep_escape_whole(safe_line, cut);
     const std::string_view row = safe_line.substr(0, cut);
     rows.push_back({std::string(row), terminal_columns(row)});
     safe_line.remove_prefix(cut);
