@@ -171,6 +171,15 @@ class Run {
   static bool known(const Slot& slot) { return slot.kind != Slot::Kind::invalid; }
   bool deleted(const Slot& slot) { return slot.kind == Slot::Kind::user_key && !model_.node(slot.node).alive; }
 
+  // What a call that reads through the handle answers before it looks below
+  // the key: an unknown handle, a missing right, a deleted key.
+  LONG handle_status(const Slot& slot, REGSAM right) {
+    if (!known(slot)) return ERROR_INVALID_HANDLE;
+    if (!(slot.access & right)) return ERROR_ACCESS_DENIED;
+    if (deleted(slot)) return ERROR_KEY_DELETED;
+    return ERROR_SUCCESS;
+  }
+
   void note_handle(HKEY hkey) {
     const auto value = reinterpret_cast<std::uintptr_t>(hkey);
     FUZZ_CHECK(hkey != nullptr && value < 0x80000000u, "handed out the handle " << value);
@@ -369,14 +378,10 @@ class Run {
     const Slot& at = slot();
     const Name name = names_.next();
     Buffer into = buffer();
-    LONG expected = ERROR_SUCCESS;
     const fuzz::ModelValue* value = nullptr;
-    if (!known(at)) {
-      expected = ERROR_INVALID_HANDLE;
-    } else if (!(at.access & KEY_QUERY_VALUE)) {
-      expected = ERROR_ACCESS_DENIED;
-    } else if (deleted(at)) {
-      expected = ERROR_KEY_DELETED;
+    LONG expected = handle_status(at, KEY_QUERY_VALUE);
+    if (expected != ERROR_SUCCESS) {
+      // the handle answers before the key's contents are looked at
     } else if (at.kind == Slot::Kind::empty_tree || !(value = model_.find_value(at.node, name.value_or("")))) {
       expected = ERROR_FILE_NOT_FOUND;
     } else if (into.present && value->data.size() > into.size) {
@@ -445,14 +450,10 @@ class Run {
     const DWORD index = position();
     Buffer into = buffer();
     if (!into.present) into = {std::make_unique<char[]>(256), 256, true};
-    LONG expected = ERROR_SUCCESS;
     std::string name;
-    if (!known(at)) {
-      expected = ERROR_INVALID_HANDLE;
-    } else if (!(at.access & KEY_ENUMERATE_SUB_KEYS)) {
-      expected = ERROR_ACCESS_DENIED;
-    } else if (deleted(at)) {
-      expected = ERROR_KEY_DELETED;
+    LONG expected = handle_status(at, KEY_ENUMERATE_SUB_KEYS);
+    if (expected != ERROR_SUCCESS) {
+      // the handle answers before the key's contents are looked at
     } else if (at.kind == Slot::Kind::empty_tree || index >= model_.node(at.node).children.size()) {
       expected = ERROR_NO_MORE_ITEMS;
     } else {
@@ -476,14 +477,10 @@ class Run {
     Buffer name_into = buffer();
     if (!name_into.present) name_into = {std::make_unique<char[]>(16384), 16384, true};
     Buffer data_into = buffer();
-    LONG expected = ERROR_SUCCESS;
     const fuzz::ModelValue* value = nullptr;
-    if (!known(at)) {
-      expected = ERROR_INVALID_HANDLE;
-    } else if (!(at.access & KEY_QUERY_VALUE)) {
-      expected = ERROR_ACCESS_DENIED;
-    } else if (deleted(at)) {
-      expected = ERROR_KEY_DELETED;
+    LONG expected = handle_status(at, KEY_QUERY_VALUE);
+    if (expected != ERROR_SUCCESS) {
+      // the handle answers before the key's contents are looked at
     } else if (at.kind == Slot::Kind::empty_tree || index >= model_.node(at.node).values.size()) {
       expected = ERROR_NO_MORE_ITEMS;
     } else {
