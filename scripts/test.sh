@@ -3,6 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
-cmake --preset test
-cmake --build --preset test
-ctest --preset test
+cmake --workflow --preset test
