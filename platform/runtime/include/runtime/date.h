@@ -6,12 +6,6 @@
 
 namespace runtime {
 
-// True for a year divisible by 4 and not by 100, or divisible by 400.
-bool is_leap_year(int year);
-
-// Days in the month (1 to 12) of the year; 0 for a month outside 1 to 12.
-int days_in_month(int year, int month);
-
 // A date of the proleptic Gregorian calendar in the years 0 to 9999, or the
 // empty date, which is what a fresh Date holds.
 class Date {
