@@ -5,6 +5,7 @@
 
 #include "runtime/date.h"
 #include "runtime/functions.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -71,6 +72,30 @@ TEST(DateText, WrittenDatesReadBackAsTheSettingsDecide) {
   EXPECT_EQ(runtime::CTOD(runtime::DTOC(Date())), Value(Date()));
   EXPECT_EQ(runtime::CTOD(runtime::DTOC(ymd(1999, 12, 31))), Value(ymd(1999, 12, 31)));
   EXPECT_EQ(runtime::CTOD(runtime::DTOC(ymd(2010, 3, 26))), Value(ymd(1910, 3, 26)));
+}
+
+// Another date format in the settings: DTOC writes its fields in its order
+// and widths, and CTOD reads them back in that order, two-digit years still
+// in the epoch's hundred years.
+TEST(DateText, DtocAndCtodFollowTheSettingsDateFormat) {
+  const runtime::Settings saved = runtime::settings();
+  const struct {
+    const char* format;
+    Date date;
+    const char* text;
+    Date read_back;
+  } cases[] = {
+      {"dd.mm.yyyy", ymd(2010, 3, 26), "26.03.2010", ymd(2010, 3, 26)},
+      {"yy-mm-dd", ymd(2010, 3, 26), "10-03-26", ymd(1910, 3, 26)},
+      {"dd.mm.yyyy", Date(), "  .  .    ", Date()},
+      {"mm/dd", ymd(1999, 12, 31), "12/31", ymd(1900, 12, 31)},  // a year not named is 0
+  };
+  for (const auto& c : cases) {
+    runtime::settings().date_format = c.format;
+    EXPECT_EQ(runtime::DTOC(c.date), Value(c.text)) << c.format;
+    EXPECT_EQ(runtime::CTOD(c.text), Value(c.read_back)) << c.format;
+  }
+  runtime::settings() = saved;
 }
 
 }  // namespace

@@ -1,12 +1,53 @@
 #include "date_text.h"
 
-#include <cstdio>
-
-#include "runtime/settings.h"
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace runtime {
 
 namespace {
+
+enum Field : std::size_t { kMonth, kDay, kYear };
+
+// The field a format letter stands for; nothing for a separator.
+std::optional<Field> field_of(char letter) {
+  switch (letter) {
+    case 'm': return kMonth;
+    case 'd': return kDay;
+    case 'y': return kYear;
+    default: return std::nullopt;
+  }
+}
+
+int field_value(const Date& date, Field field) {
+  switch (field) {
+    case kMonth: return date.month();
+    case kDay: return date.day();
+    case kYear: return date.year();
+  }
+  return 0;
+}
+
+// The value's last `width` digits, with zeros in front as needed.
+std::string last_digits(int value, std::size_t width) {
+  std::string digits(width, '0');
+  for (std::size_t at = width; at > 0 && value > 0; --at, value /= 10) {
+    digits[at - 1] = static_cast<char>('0' + value % 10);
+  }
+  return digits;
+}
+
+// The fields in the order of their first runs in the format, each once.
+std::vector<Field> field_order(std::string_view format) {
+  std::vector<Field> order;
+  for (char letter : format) {
+    const std::optional<Field> field = field_of(letter);
+    if (field && std::find(order.begin(), order.end(), *field) == order.end()) order.push_back(*field);
+  }
+  return order;
+}
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -23,28 +64,36 @@ int year_from_two_digits(int year, int epoch) {
 
 }  // namespace
 
-std::string date_text(const Date& date) {
-  if (date.is_empty()) return "  /  /  ";
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month() % 100, date.day() % 100, date.year() % 100);
+std::string date_text(const Date& date, std::string_view format) {
+  std::string text;
+  for (std::size_t at = 0; at < format.size();) {
+    const std::optional<Field> field = field_of(format[at]);
+    if (!field) {
+      text += format[at++];
+      continue;
+    }
+    std::size_t width = 1;
+    while (at + width < format.size() && format[at + width] == format[at]) ++width;
+    at += width;
+    text += date.is_empty() ? std::string(width, ' ') : last_digits(field_value(date, *field), width);
+  }
   return text;
 }
 
-Date parse_date_text(std::string_view text) {
-  int fields[3] = {0, 0, 0};  // month, day, year
+Date parse_date_text(std::string_view text, std::string_view format, int epoch) {
+  int fields[3] = {0, 0, 0};  // by Field
   std::size_t at = 0;
   while (at < text.size() && !is_digit(text[at])) ++at;
-  for (int field = 0; field < 3 && at < text.size(); ++field) {
+  for (const Field field : field_order(format)) {
+    if (at == text.size()) break;
     for (; at < text.size() && is_digit(text[at]); ++at) {
       if (fields[field] < kFieldCap) fields[field] = fields[field] * 10 + (text[at] - '0');
     }
     while (at < text.size() && !is_digit(text[at])) ++at;
   }
-  const int month = fields[0];
-  const int day = fields[1];
-  int year = fields[2];
-  if (year < 100) year = year_from_two_digits(year, settings().epoch);
-  return Date::from_ymd(year, month, day).value_or(Date());
+  int year = fields[kYear];
+  if (year < 100) year = year_from_two_digits(year, epoch);
+  return Date::from_ymd(year, fields[kMonth], fields[kDay]).value_or(Date());
 }
 
 }  // namespace runtime

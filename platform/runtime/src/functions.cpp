@@ -7,6 +7,7 @@
 
 #include "date_text.h"
 #include "runtime/error.h"
+#include "runtime/settings.h"
 
 namespace runtime {
 
@@ -51,7 +52,7 @@ Value SPACE(const Value& count) {
   if (!count.is_number()) argument_error(kSpaceArgument, "SPACE");
   // A fraction is dropped; compared as a double first so that a floating
   // count too large for an integer never reaches the conversion.
-  const double n = count.is_integer() ? static_cast<double>(count.integer()) : count.floating();
+  const double n = count.number();
   if (!(n >= 1)) return std::string();  // 0, negatives and NaN alike
   if (n > static_cast<double>(kMaxSpace)) argument_error(kSpaceArgument, "SPACE");
   const auto length = count.is_integer() ? count.integer() : static_cast<std::int64_t>(n);
@@ -95,12 +96,12 @@ Value LEN(const Value& value) {
 
 Value CTOD(const Value& text) {
   if (!text.is_text()) argument_error(kCtodArgument, "CTOD");
-  return parse_date_text(text.text());
+  return parse_date_text(text.text(), settings().date_format, settings().epoch);
 }
 
 Value DTOC(const Value& date) {
   if (!date.is_date()) argument_error(kDtocArgument, "DTOC");
-  return date_text(date.date());
+  return date_text(date.date(), settings().date_format);
 }
 
 }  // namespace runtime

@@ -23,8 +23,9 @@ Value UPPER(const Value& text);
 // "Argument error" for anything else, nil included.
 Value LEN(const Value& value);
 
-// Date from a text, and text from a date, under the date format of the
-// run-time's settings ("mm/dd/yy", two-digit years in 1900 to 1999).
+// Date from a text, and text from a date, under the date format and epoch of
+// the run-time's settings (as the start-up sets them: "mm/dd/yy", two-digit
+// years in 1900 to 1999).
 Value CTOD(const Value& text);
 Value DTOC(const Value& date);
 

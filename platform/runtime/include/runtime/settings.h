@@ -5,14 +5,11 @@
 
 namespace runtime {
 
-// How the run-time draws its terminal: a GUI program selects the windowless
-// layer, which draws nothing.
-enum class Terminal { none, windowless };
-
 struct Settings {
+  // CTOD's and DTOC's form: runs of m, d and y for the month, the day and
+  // the year's last digits; any other character separates them.
   std::string date_format = "mm/dd/yy";
   int epoch = 1900;  // two-digit years read as epoch to epoch + 99
-  Terminal terminal = Terminal::none;
 };
 
 // The process's settings; the start-up sets them before MAIN runs and
