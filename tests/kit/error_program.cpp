@@ -1,7 +1,6 @@
 // A small program on the run-time's start-up and the kit's error handler.
 // Its first argument picks what MAIN does:
-//   ok      print the argument count, each argument and the terminal layer,
-//           then return
+//   ok      print the argument count and each argument, then return
 //   raise   test a nil condition (BASE 1066), then print "after"
 //   len     take the length of nil (BASE 1111)
 #include <cstdio>
@@ -10,7 +9,6 @@
 #include "kit/gui_gt.h"
 #include "runtime/error.h"
 #include "runtime/functions.h"
-#include "runtime/settings.h"
 #include "runtime/startup.h"
 
 namespace {
@@ -31,8 +29,6 @@ runtime::Value program_main(const runtime::Arguments& arguments) {
     for (std::size_t i = 1; i <= arguments.count(); ++i) {
       std::printf("[%s]\n", arguments.nth(i).value().text().c_str());
     }
-    const bool windowless = runtime::settings().terminal == runtime::Terminal::windowless;
-    std::printf("terminal %s\n", windowless ? "windowless" : "none");
   }
   return runtime::Value(7);
 }

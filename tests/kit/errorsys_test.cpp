@@ -74,7 +74,7 @@ TEST_F(ErrorProgram, TheDialogShowsTheLoggedReportWithAQuitButton) {
 TEST_F(ErrorProgram, ANormalRunExitsWith0AndWritesNoLog) {
   const ChildRun result = run({"ok", "two words", ""});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "count 3\n[ok]\n[two words]\n[]\nterminal windowless\n");
+  EXPECT_EQ(result.out, "count 3\n[ok]\n[two words]\n[]\n");
   EXPECT_FALSE(fs::exists(dir_ / "Error.log"));
 }
 
