@@ -54,14 +54,14 @@ constexpr std::array<Setting, 8> kSettings = {{
 // seeded, the ninth write decides whether the key is opened afresh, and a
 // failed read shows as an empty text. Nothing is reported.
 runtime::Value MAIN(const runtime::Arguments&) {
-  std::shared_ptr<TReg32> oReg = TReg32::instance()->New(kHkeyCurrentUser, kKeyPath);
+  std::shared_ptr<TReg32> oReg = TReg32::new_instance()->New(kHkeyCurrentUser, kKeyPath);
   if (oReg->nError != 0) {
     // Both openings failed, so the dropped object holds no open key.
-    oReg = TReg32::instance()->Create(kHkeyCurrentUser, kKeyPath);
+    oReg = TReg32::new_instance()->Create(kHkeyCurrentUser, kKeyPath);
     for (const Seed& seed : kSeeds) oReg->Set(seed.name, seed.text);
     if (oReg->nError == 0) {
       oReg->Close();
-      oReg = TReg32::instance()->New(kHkeyCurrentUser, kKeyPath);
+      oReg = TReg32::new_instance()->New(kHkeyCurrentUser, kKeyPath);
     }
   }
 

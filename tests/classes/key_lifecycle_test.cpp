@@ -29,10 +29,10 @@ void inject(const std::vector<InjectedFailure>& failures) {
 }
 
 TEST_F(Reg32Key, FreshInstanceHasEveryFieldNil) {
-  const auto oReg = TReg32::instance();
+  const auto oReg = TReg32::new_instance();
   for (const Value* field : {&oReg->cRegKey, &oReg->nKey, &oReg->nHandle, &oReg->nError, &oReg->lError})
     EXPECT_TRUE(field->is_nil()) << *field;
-  EXPECT_NE(TReg32::instance(), oReg);
+  EXPECT_NE(TReg32::new_instance(), oReg);
   EXPECT_TRUE(registry_calls().empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(Reg32Key, NewOpensFullThenReadOnlyAndKeepsTheLastStatus) {
     inject(c.failures);
     clear_registry_calls();
 
-    const auto oReg = TReg32::instance();
+    const auto oReg = TReg32::new_instance();
     EXPECT_EQ(oReg->New(kCurrentUser, kKeyPath), oReg);
 
     EXPECT_EQ(open_masks(), c.masks);
@@ -80,7 +80,7 @@ TEST_F(Reg32Key, ReadOnlyOpenReadsButCannotWrite) {
   make_key(kKeyPath);
   write_value(kKeyPath, "cmquel01", REG_SZ, "00");
   winreg_test_fail_call("RegOpenKeyExA", 1, ERROR_ACCESS_DENIED);
-  const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
   ASSERT_EQ(oReg->nError, 0);
 
   EXPECT_EQ(oReg->Get("cmquel01"), "00");
@@ -92,7 +92,7 @@ TEST_F(Reg32Key, ReadOnlyOpenReadsButCannotWrite) {
 // An object whose opens failed holds no key: its writes fail and land
 // nowhere, in particular not in the root key it was given.
 TEST_F(Reg32Key, FailedOpenWritesNowhere) {
-  const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
   ASSERT_EQ(oReg->nError, ERROR_FILE_NOT_FOUND);
   oReg->Set("", "The default value");
   EXPECT_NE(oReg->nError, 0);
@@ -118,7 +118,7 @@ TEST_F(Reg32Key, NewReadsItsPathAndLeavesLErrorToTheCaller) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto oReg = TReg32::instance();
+    const auto oReg = TReg32::new_instance();
     oReg->lError = c.lErrorBefore;
     clear_registry_calls();
     c.call(*oReg);
@@ -159,7 +159,7 @@ TEST_F(Reg32Key, CreateReleasesCreatingsHandleAndOpensOnce) {
     inject(c.failures);
     clear_registry_calls();
 
-    const auto oReg = TReg32::instance();
+    const auto oReg = TReg32::new_instance();
     EXPECT_EQ(oReg->Create(kCurrentUser, kKeyPath), oReg);
 
     EXPECT_EQ(called_functions(), c.functions);
@@ -183,7 +183,7 @@ TEST_F(Reg32Key, CreateReleasesCreatingsHandleAndOpensOnce) {
 
 TEST_F(Reg32Key, CloseAndDeleteReportByResultAndLeaveNError) {
   make_key(std::string(kKeyPath) + "\\Child");
-  const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
   oReg->Get("missing");
   ASSERT_EQ(oReg->nError, ERROR_FILE_NOT_FOUND);
   const Value nHandle = oReg->nHandle;
@@ -223,7 +223,7 @@ TEST_F(Reg32Key, LErrorTrueStopsSomeMethodsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+    const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
     oReg->lError = true;
     const Value nHandle = oReg->nHandle;
     oReg->nError = 99;
@@ -250,7 +250,7 @@ TEST_F(Reg32Key, GetBinaryAndDeleteLeaveANilLErrorAlone) {
   const std::string child = std::string(kKeyPath) + "\\Child";
   make_key(child);
   write_value(kKeyPath, "name", REG_SZ, "stored");
-  const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
   oReg->lError = Value();
 
   EXPECT_EQ(oReg->GetBinary("name"), "stored");
@@ -260,7 +260,7 @@ TEST_F(Reg32Key, GetBinaryAndDeleteLeaveANilLErrorAlone) {
 }
 
 TEST_F(Reg32Key, CreateWithLErrorTrueOnAFreshInstanceLeavesItNil) {
-  const auto oReg = TReg32::instance();
+  const auto oReg = TReg32::new_instance();
   oReg->lError = true;
   EXPECT_EQ(oReg->Create(kCurrentUser, kKeyPath), oReg);
   EXPECT_TRUE(registry_calls().empty());

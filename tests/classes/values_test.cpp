@@ -21,7 +21,7 @@ class Reg32Values : public Reg32Test {
  protected:
   void SetUp() override {
     make_key(kKeyPath);
-    oReg_ = TReg32::instance()->New(kCurrentUser, kKeyPath);
+    oReg_ = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
     ASSERT_EQ(oReg_->nError, 0);
     clear_registry_calls();
   }
@@ -203,7 +203,7 @@ TEST_F(Reg32Values, RunTimeErrorsLeaveTheRegistryAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto oReg = TReg32::instance()->New(kCurrentUser, kKeyPath);
+    const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
     oReg->nError = 99;
     clear_registry_calls();
     try {
@@ -225,7 +225,7 @@ TEST_F(Reg32Values, RunTimeErrorsLeaveTheRegistryAlone) {
 
 TEST_F(Reg32Values, CloseOnAnInstanceNeverOpenedRaises) {
   try {
-    TReg32::instance()->Close();
+    TReg32::new_instance()->Close();
     ADD_FAILURE() << "no run-time error";
   } catch (const runtime::Error& error) {
     EXPECT_EQ(error.code(), 1066);

@@ -201,7 +201,7 @@ void check_listed_names(const std::string& data) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static test_support::TempRegistry store;
   if (RegCreateKeyA(HKEY_CURRENT_USER, kKeyPath, &values_key) != ERROR_SUCCESS) fuzz::fail("cannot create the key");
-  key_object = TReg32::instance()->New(kCurrentUser, kKeyPath);
+  key_object = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
   if (key_object->nError != 0) fuzz::fail("cannot open the key");
   return 0;
 }

@@ -22,7 +22,7 @@ constexpr int kReadAccess = 0x19;
 
 }  // namespace
 
-std::shared_ptr<TReg32> TReg32::instance() { return std::shared_ptr<TReg32>(new TReg32()); }
+std::shared_ptr<TReg32> TReg32::new_instance() { return std::shared_ptr<TReg32>(new TReg32()); }
 
 // Makes at most two attempts and never creates the key. lError is not
 // tested: a caller's true stays true and the key is opened all the same.

@@ -4,7 +4,7 @@
 // A caller asks for a fresh instance and at once calls New (open) or Create
 // (create, then open) on it; both hand back the instance itself:
 //
-//   auto oReg = TReg32::instance()->New(0x80000001, "SOFTWARE\\Tavrin\\Quelvar");
+//   auto oReg = TReg32::new_instance()->New(0x80000001, "SOFTWARE\\Tavrin\\Quelvar");
 //   if (oReg->nError != 0) ...
 //
 // Every method that touches the registry makes its calls through the call
@@ -24,8 +24,9 @@
 
 class TReg32 : public runtime::Object, public std::enable_shared_from_this<TReg32> {
  public:
-  // A fresh instance, every field nil. Nothing is opened until New or Create.
-  static std::shared_ptr<TReg32> instance();
+  // A fresh instance, every field nil: each call makes another. Nothing is
+  // opened until New or Create.
+  static std::shared_ptr<TReg32> new_instance();
 
   // All public: callers read them and may assign them.
   runtime::Value cRegKey;  // the sub-key path given to New or Create
