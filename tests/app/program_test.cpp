@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/registry_access.h"
 #include "support/temp_registry.h"
 #include "terminal_box.h"
 #include "winreg_test.h"
@@ -27,18 +28,7 @@ using namespace std::string_literals;
 
 constexpr const char* kKeyPath = "SOFTWARE\\Tavrin\\Quelvar";
 
-struct Stored {
-  std::string name;
-  DWORD type;
-  std::string data;
-  friend bool operator==(const Stored&, const Stored&) = default;
-};
-
-void PrintTo(const Stored& value, std::ostream* out) {
-  *out << "{" << testing::PrintToString(value.name) << ", type " << value.type << ", "
-       << testing::PrintToString(value.data) << "}";
-}
-
+using Stored = test_support::NamedValue;
 using Key = std::vector<Stored>;  // in name order
 
 Key seeds() {
@@ -76,22 +66,14 @@ const std::vector<std::string> kEmptyBoxes = {"",           "cmquel01: ", "cmque
 // Writes the key as given, through the registry functions, and closes the
 // store so that the program finds it as a user would.
 void write_key(const Key& key) {
-  HKEY handle = nullptr;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKeyPath, &handle), ERROR_SUCCESS);
-  for (const Stored& value : key) {
-    ASSERT_EQ(RegSetValueExA(handle, value.name.c_str(), 0, value.type,
-                             reinterpret_cast<const BYTE*>(value.data.data()), static_cast<DWORD>(value.data.size())),
-              ERROR_SUCCESS);
-  }
-  RegCloseKey(handle);
+  test_support::make_key(kKeyPath);
+  for (const Stored& value : key) test_support::write_value(kKeyPath, value.name, value.type, value.data);
   winreg_test_reset();
 }
 
 // A store that holds some other key only.
 void write_other_key() {
-  HKEY handle = nullptr;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Tavrin\\Other", &handle), ERROR_SUCCESS);
-  RegCloseKey(handle);
+  test_support::make_key("SOFTWARE\\Tavrin\\Other");
   winreg_test_reset();
 }
 
@@ -99,26 +81,9 @@ void write_other_key() {
 // when the key cannot be opened.
 std::optional<Key> read_key() {
   winreg_test_reset();
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &handle) != ERROR_SUCCESS) return std::nullopt;
-  Key key;
-  for (DWORD index = 0;; ++index) {
-    char name[256];
-    DWORD name_size = sizeof name;
-    DWORD type = 0;
-    std::string data(4096, '\0');
-    DWORD data_size = static_cast<DWORD>(data.size());
-    const LONG status = RegEnumValueA(handle, index, name, &name_size, nullptr, &type,
-                                      reinterpret_cast<BYTE*>(data.data()), &data_size);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    EXPECT_EQ(status, ERROR_SUCCESS);
-    if (status != ERROR_SUCCESS) break;
-    data.resize(data_size);
-    key.push_back({std::string(name, name_size), type, data});
-  }
-  RegCloseKey(handle);
+  std::optional<Key> key = test_support::list_values(kKeyPath);
   winreg_test_reset();
-  std::sort(key.begin(), key.end(), [](const Stored& a, const Stored& b) { return a.name < b.name; });
+  if (key) std::sort(key->begin(), key->end(), [](const Stored& a, const Stored& b) { return a.name < b.name; });
   return key;
 }
 

@@ -86,7 +86,7 @@ TEST_F(Reg32Key, ReadOnlyOpenReadsButCannotWrite) {
   EXPECT_EQ(oReg->Get("cmquel01"), "00");
   oReg->Set("cmquel01", "99");
   EXPECT_EQ(oReg->nError, ERROR_ACCESS_DENIED);
-  EXPECT_EQ(read_value(kKeyPath, "cmquel01").bytes, "00");
+  EXPECT_EQ(read_value(kKeyPath, "cmquel01").data, "00");
 }
 
 // An object whose opens failed holds no key: its writes fail and land
@@ -171,7 +171,7 @@ TEST_F(Reg32Key, CreateReleasesCreatingsHandleAndOpensOnce) {
     EXPECT_EQ(oReg->cRegKey, kKeyPath);
     EXPECT_EQ(oReg->lError, false);
     if (c.present) {
-      EXPECT_EQ(read_value(kKeyPath, "kept").bytes, "untouched");
+      EXPECT_EQ(read_value(kKeyPath, "kept").data, "untouched");
     }
     if (c.nError == 0) {
       EXPECT_NE(oReg->nHandle, 0);
@@ -239,7 +239,7 @@ TEST_F(Reg32Key, LErrorTrueStopsSomeMethodsOnly) {
     }
     EXPECT_EQ(oReg->lError, true);
   }
-  EXPECT_EQ(read_value(kKeyPath, "name").bytes, "stored");
+  EXPECT_EQ(read_value(kKeyPath, "name").data, "stored");
   EXPECT_FALSE(key_exists("SOFTWARE\\Other"));
   EXPECT_FALSE(key_exists(std::string(kKeyPath) + "\\Child"));
 }

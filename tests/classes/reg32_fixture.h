@@ -13,6 +13,7 @@
 #include "classes/reg32.h"
 #include "registry_calls.h"
 #include "runtime/value.h"
+#include "support/registry_access.h"
 #include "support/temp_registry.h"
 
 namespace classes_test {
@@ -21,24 +22,14 @@ namespace classes_test {
 inline const runtime::Value kCurrentUser = 0x80000001u;
 inline constexpr const char* kKeyPath = "SOFTWARE\\Tavrin\\Quelvar";
 
-// A value as the registry holds it.
-struct StoredValue {
-  LONG status = 0;
-  DWORD type = 0;
-  std::string bytes;
-  friend bool operator==(const StoredValue&, const StoredValue&) = default;
-};
+// Keys and values below HKEY_CURRENT_USER, laid out or read back around
+// the key object.
+using test_support::key_exists;
+using test_support::make_key;
+using test_support::read_value;
+using test_support::write_value;
 
-// Creates the key (and the keys above it) when it is missing.
-void make_key(const std::string& path);
-bool key_exists(const std::string& path);
-
-// Writes or reads one value below HKEY_CURRENT_USER\path, bypassing the
-// key object; names are plain texts, the empty text naming the default value.
-void write_value(const std::string& path, const std::string& name, DWORD type, const std::string& bytes);
-StoredValue read_value(const std::string& path, const std::string& name);
-
-runtime::Date date(int year, int month, int day);
+inline runtime::Date date(int year, int month, int day) { return runtime::Date::from_ymd(year, month, day).value(); }
 
 class Reg32Test : public ::testing::Test {
  protected:

@@ -77,7 +77,10 @@ TEST_F(Reg32Values, StoredFormAndReadBack) {
     EXPECT_EQ(oReg_->Set(c.cName, c.uValue, c.nType), Value());
     EXPECT_EQ(called_functions(), std::vector<std::string>{"RegSetValueExA"});
     EXPECT_EQ(oReg_->nError, 0);
-    EXPECT_EQ(read_value(kKeyPath, name), (StoredValue{0, c.stored_type, c.stored_bytes}));
+    const test_support::Read stored = read_value(kKeyPath, name);
+    EXPECT_EQ(stored.status, ERROR_SUCCESS);
+    EXPECT_EQ(stored.type, c.stored_type);
+    EXPECT_EQ(stored.data, c.stored_bytes);
 
     EXPECT_EQ(oReg_->Get(c.cName, c.uDefault), c.read_back);
     EXPECT_EQ(oReg_->nError, c.read_status);

@@ -1,5 +1,6 @@
-// A fresh registry store per test, plus direct Windows calls for setting up
-// and checking keys and values without going through the layer under test.
+// A fresh registry store per test, plus the shared direct registry calls for
+// setting up and checking keys and values without going through the layer
+// under test, taking and giving handles as the layer's numbers.
 #pragma once
 
 #include <windows.h>
@@ -10,10 +11,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "runtime/arguments.h"
 #include "runtime/value.h"
+#include "support/registry_access.h"
 #include "support/temp_registry.h"
 #include "winapi/registry.h"
 #include "winreg_test.h"
@@ -53,44 +54,25 @@ inline std::ostream& operator<<(std::ostream& out, const Stored& stored) {
   return out << "type " << stored.type << ", " << Value(stored.bytes);
 }
 
+using test_support::key_exists;
+
 class LayerTest : public ::testing::Test {
  protected:
   // Creates the key under HKEY_CURRENT_USER when missing and opens it with
   // `mask`; the handle as the layer would hand it back.
   static Value open_key(const std::string& path, std::int64_t mask = kAllAccess) {
-    HKEY created = nullptr;
-    EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &created), ERROR_SUCCESS) << path;
-    RegCloseKey(created);
-    HKEY opened = nullptr;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, static_cast<REGSAM>(mask), &opened), ERROR_SUCCESS)
-        << path;
-    return as_number(opened);
+    return as_number(test_support::open_key(path, static_cast<REGSAM>(mask)));
   }
 
-  static bool key_exists(const std::string& path) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return false;
-    RegCloseKey(opened);
-    return true;
-  }
-
-  static void put(const Value& key, const char* name, DWORD type, std::string_view bytes) {
-    ASSERT_EQ(RegSetValueExA(as_hkey(key), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                             static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
+  static void put(const Value& key, const char* name, DWORD type, const std::string& bytes) {
+    ASSERT_EQ(test_support::set(as_hkey(key), name, bytes, type), ERROR_SUCCESS);
   }
 
   // The value, or nothing when the key holds none of that name.
   static std::optional<Stored> get(const Value& key, const char* name) {
-    std::string bytes(4096, '\0');
-    DWORD type = REG_NONE;
-    DWORD size = static_cast<DWORD>(bytes.size());
-    if (RegQueryValueExA(as_hkey(key), name, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) !=
-        ERROR_SUCCESS) {
-      return std::nullopt;
-    }
-    bytes.resize(size);
-    return Stored{type, bytes};
+    const test_support::Read read = test_support::get(as_hkey(key), name);
+    if (read.status != ERROR_SUCCESS) return std::nullopt;
+    return Stored{read.type, read.data};
   }
 
   test_support::TempRegistry registry_;
