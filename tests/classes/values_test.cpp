@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "reg32_fixture.h"
 #include "runtime/error.h"
+#include "support/runtime_error_matcher.h"
 #include "winreg_test.h"
 
 namespace classes_test {
@@ -14,6 +16,9 @@ namespace {
 
 using runtime::Date;
 using runtime::Value;
+using test_support::run_time_error;
+using testing::_;
+using testing::Throws;
 
 using namespace std::string_literals;
 
@@ -197,10 +202,10 @@ TEST_F(Reg32Values, RunTimeErrorsLeaveTheRegistryAlone) {
     const char* what;
     std::function<void(TReg32&)> call;
     int code;
-    const char* operation;  // nullptr: not checked
+    testing::Matcher<const std::string&> operation;
   };
   const Case cases[] = {
-      {"Set of nil", [](TReg32& o) { o.Set("name", Value()); }, 1111, nullptr},
+      {"Set of nil", [](TReg32& o) { o.Set("name", Value()); }, 1111, _},
       {"Set with lError nil", [](TReg32& o) { o.lError = Value(); o.Set("name", "text"); }, 1066, "conditional"},
       {"Close with lError nil", [](TReg32& o) { o.lError = Value(); o.Close(); }, 1066, "conditional"},
   };
@@ -209,17 +214,8 @@ TEST_F(Reg32Values, RunTimeErrorsLeaveTheRegistryAlone) {
     const auto oReg = TReg32::new_instance()->New(kCurrentUser, kKeyPath);
     oReg->nError = 99;
     clear_registry_calls();
-    try {
-      c.call(*oReg);
-      ADD_FAILURE() << "no run-time error";
-    } catch (const runtime::Error& error) {
-      EXPECT_EQ(error.subsystem(), "BASE");
-      EXPECT_EQ(error.code(), c.code);
-      EXPECT_EQ(error.description(), "Argument error");
-      if (c.operation != nullptr) {
-        EXPECT_EQ(error.operation(), c.operation);
-      }
-    }
+    EXPECT_THAT([&] { c.call(*oReg); },
+                Throws<runtime::Error>(run_time_error("BASE", c.code, "Argument error", c.operation)));
     EXPECT_TRUE(registry_calls().empty());
     EXPECT_EQ(oReg->nError, 99);
     EXPECT_EQ(read_value(kKeyPath, "name").status, ERROR_FILE_NOT_FOUND);
@@ -227,13 +223,8 @@ TEST_F(Reg32Values, RunTimeErrorsLeaveTheRegistryAlone) {
 }
 
 TEST_F(Reg32Values, CloseOnAnInstanceNeverOpenedRaises) {
-  try {
-    TReg32::new_instance()->Close();
-    ADD_FAILURE() << "no run-time error";
-  } catch (const runtime::Error& error) {
-    EXPECT_EQ(error.code(), 1066);
-    EXPECT_EQ(error.operation(), "conditional");
-  }
+  EXPECT_THAT([] { TReg32::new_instance()->Close(); },
+              Throws<runtime::Error>(run_time_error(_, 1066, _, "conditional")));
   EXPECT_TRUE(registry_calls().empty());
 }
 

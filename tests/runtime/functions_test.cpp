@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,10 +7,14 @@
 #include "runtime/date.h"
 #include "runtime/error.h"
 #include "runtime/functions.h"
+#include "support/runtime_error_matcher.h"
 
 namespace {
 
 using runtime::Value;
+using test_support::run_time_error;
+using testing::_;
+using testing::Throws;
 using namespace std::string_literals;
 
 runtime::Date ymd(int year, int month, int day) { return runtime::Date::from_ymd(year, month, day).value(); }
@@ -63,31 +68,11 @@ TEST(Functions, LenCountsBytesOfATextAndElementsOfAnArray) {
   EXPECT_EQ(runtime::LEN(Value::array({1, 2})), Value(2));
 }
 
-struct RaisedError {
-  std::string subsystem;
-  int code;
-  std::string description;
-  std::string operation;
-};
-
-template <typename Call>
-RaisedError raised_by(Call call) {
-  try {
-    call();
-  } catch (const runtime::Error& error) {
-    return {error.subsystem(), error.code(), error.description(), error.operation()};
-  }
-  ADD_FAILURE() << "no run-time error";
-  return {};
-}
-
 TEST(Functions, LenOfAValueWithoutALengthRaisesBase1111) {
   for (const Value& value : {Value(), Value(5), Value(1.5), Value(true), Value(runtime::Date())}) {
-    const RaisedError error = raised_by([&] { runtime::LEN(value); });
-    EXPECT_EQ(error.subsystem, "BASE") << value;
-    EXPECT_EQ(error.code, 1111) << value;
-    EXPECT_EQ(error.description, "Argument error") << value;
-    EXPECT_EQ(error.operation, "LEN") << value;
+    EXPECT_THAT([&] { runtime::LEN(value); },
+                Throws<runtime::Error>(run_time_error("BASE", 1111, "Argument error", "LEN")))
+        << value;
   }
 }
 
@@ -106,10 +91,8 @@ TEST(Functions, ArgumentsOfTheWrongKindRaiseAnArgumentErrorNamingTheFunction) {
       {"DTOC", [] { runtime::DTOC("03/26/10"); }},
   };
   for (const auto& c : cases) {
-    const RaisedError error = raised_by(c.call);
-    EXPECT_EQ(error.subsystem, "BASE") << c.operation;
-    EXPECT_EQ(error.description, "Argument error") << c.operation;
-    EXPECT_EQ(error.operation, c.operation);
+    EXPECT_THAT(c.call, Throws<runtime::Error>(run_time_error("BASE", _, "Argument error", c.operation)))
+        << c.operation;
   }
 }
 
