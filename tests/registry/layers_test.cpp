@@ -1,8 +1,9 @@
 // The layers beneath the ten functions, each alone: name rules, the handle
-// table, failure scheduling, and the store's change counters.
+// table, failure scheduling, and the store's versions and epochs.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "handles.h"
 #include "location.h"
 #include "names.h"
-#include "read_cache.h"
 #include "store.h"
 #include "support/temp_registry.h"
 
@@ -32,11 +32,12 @@ TEST(Names, SplitPath) {
       {"One", ERROR_SUCCESS, {"One"}},
       {"One\\Two\\Three", ERROR_SUCCESS, {"One", "Two", "Three"}},
       {"One\\", ERROR_SUCCESS, {"One"}},
+      {"One\\\\\\", ERROR_SUCCESS, {"One"}},
+      {"One\\\\Two\\\\\\Three", ERROR_SUCCESS, {"One", "Two", "Three"}},
       {"With space\\and.dot", ERROR_SUCCESS, {"With space", "and.dot"}},
       {"\\", ERROR_BAD_PATHNAME, {}},
       {"\\One", ERROR_BAD_PATHNAME, {}},
-      {"One\\\\Two", ERROR_BAD_PATHNAME, {}},
-      {"One\\\\", ERROR_BAD_PATHNAME, {}},
+      {"\\\\One", ERROR_BAD_PATHNAME, {}},
       {long_path.c_str(), ERROR_INVALID_PARAMETER, {}},
   };
   for (const Case& c : cases) {
@@ -68,6 +69,14 @@ TEST(Handles, Grant) {
       {DELETE, KEY_READ, false, 0},
       {MAXIMUM_ALLOWED, KEY_READ, true, KEY_READ},
       {MAXIMUM_ALLOWED | KEY_SET_VALUE, KEY_ALL_ACCESS, true, KEY_ALL_ACCESS},
+      {GENERIC_READ, KEY_READ, true, KEY_READ},
+      {GENERIC_EXECUTE, KEY_READ, true, KEY_READ},
+      {GENERIC_WRITE, KEY_ALL_ACCESS, true, KEY_WRITE},
+      {GENERIC_WRITE, KEY_READ, false, 0},
+      {GENERIC_ALL, KEY_ALL_ACCESS, true, KEY_ALL_ACCESS},
+      {GENERIC_ALL, KEY_READ, false, 0},
+      {GENERIC_READ | KEY_SET_VALUE, KEY_ALL_ACCESS, true, KEY_READ | KEY_SET_VALUE},
+      {GENERIC_READ | GENERIC_WRITE, KEY_ALL_ACCESS, true, KEY_READ | KEY_WRITE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desired);
@@ -98,7 +107,12 @@ TEST(Handles, ValuesAreNeverReusedAndPredefinedRootsAlwaysResolve) {
   EXPECT_EQ(table.find(HKEY_CURRENT_USER)->tree, Tree::current_user);
   EXPECT_EQ(table.find(HKEY_LOCAL_MACHINE)->tree, Tree::empty);
   EXPECT_EQ(table.find(nullptr), nullptr);
-  EXPECT_EQ(table.find(reinterpret_cast<HKEY>(ULONG_PTR{0x80000004})), nullptr);
+  EXPECT_EQ(table.find(HKEY_PERFORMANCE_DATA), nullptr);  // no tree behind it
+  for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_PERFORMANCE_DATA,
+                    HKEY_CURRENT_CONFIG})
+    EXPECT_TRUE(is_predefined_root(root));
+  EXPECT_FALSE(is_predefined_root(second));
+  EXPECT_FALSE(is_predefined_root(reinterpret_cast<HKEY>(ULONG_PTR{0x80000006})));
 }
 
 TEST(Faults, ScheduleFromAList) {
@@ -116,63 +130,65 @@ TEST(Faults, ScheduleFromAList) {
   forget_failures();
 }
 
-TEST(ReadCacheLayer, KnowsWhatItWasToldAndForgetsOnClear) {
-  ReadCache cache;
-  EXPECT_FALSE(cache.child(0, "A").has_value());
-  cache.put_child(0, "A", 7);
-  cache.put_child(0, "B", ReadCache::kNoChild);
-  cache.put_child(7, "A", 9);  // the same name under another parent
-  EXPECT_EQ(cache.child(0, "A"), 7);
-  EXPECT_EQ(cache.child(0, "B"), ReadCache::kNoChild);
-  EXPECT_EQ(cache.child(7, "A"), 9);
-  cache.put_value(7, "V", {true, REG_SZ, "data"});
-  cache.put_value(7, "BIG", {true, REG_BINARY, std::string(ReadCache::kMaxData + 1, 'b')});
-  ASSERT_NE(cache.value(7, "V"), nullptr);
-  EXPECT_EQ(cache.value(7, "V")->data, "data");
-  EXPECT_EQ(cache.value(7, "BIG"), nullptr);  // too big to keep
-  EXPECT_EQ(cache.value(0, "V"), nullptr);
-  cache.clear();
-  EXPECT_FALSE(cache.child(0, "A").has_value());
-  EXPECT_EQ(cache.value(7, "V"), nullptr);
+// A store that another connection (as another process) writes to, seen
+// from one connection that only reads.
+class StoreLayer : public ::testing::Test {
+ protected:
+  StoreVersion version_now() {
+    StoreVersion version;
+    EXPECT_EQ(mine_.begin_read(), ERROR_SUCCESS);
+    EXPECT_EQ(mine_.version(version), ERROR_SUCCESS);
+    mine_.rollback();
+    return version;
+  }
+  LONG write(Store& store, const char* name) {
+    LONG status = store.begin_write();
+    if (status == ERROR_SUCCESS) status = store.put_value(kRootKey, name, fold(name), REG_SZ, nullptr, 0);
+    if (status == ERROR_SUCCESS) return store.commit();
+    store.rollback();
+    return status;
+  }
+
+  test_support::TempRegistry temp_;
+  Location location_ = locate_store();
+  Store mine_{location_};
+  Store theirs_{location_};
+};
+
+TEST_F(StoreLayer, TheVersionMovesOnlyWhenSomethingWasCommitted) {
+  ASSERT_EQ(write(theirs_, "a"), ERROR_SUCCESS);
+  StoreVersion quiet = version_now();
+  EXPECT_EQ(version_now(), quiet);
+  ASSERT_EQ(write(theirs_, "b"), ERROR_SUCCESS);
+  StoreVersion after_theirs = version_now();
+  EXPECT_NE(after_theirs, quiet);
+  EXPECT_EQ(version_now(), after_theirs);
+  ASSERT_EQ(write(mine_, "c"), ERROR_SUCCESS);
+  StoreVersion after_mine = version_now();
+  EXPECT_NE(after_mine, after_theirs);
+  // A write that is rolled back changes nothing.
+  ASSERT_EQ(mine_.begin_write(), ERROR_SUCCESS);
+  ASSERT_EQ(mine_.put_value(kRootKey, "d", "D", REG_SZ, nullptr, 0), ERROR_SUCCESS);
+  mine_.rollback();
+  EXPECT_EQ(version_now(), after_mine);
+  // A new connection never matches a version of the one before.
+  mine_.close();
+  EXPECT_NE(version_now(), after_mine);
 }
 
-TEST(StoreLayer, ChangeCountersMoveOnlyWhenSomethingWasCommitted) {
-  test_support::TempRegistry temp;
-  Location location = locate_store();
-  Store mine(location);
-  Store theirs(location);  // another connection, as another process has
-  std::int64_t key = 0;
-  ASSERT_EQ(mine.begin(true), ERROR_SUCCESS);
-  ASSERT_EQ(mine.add_child(kRootKey, "K", "K", key), ERROR_SUCCESS);
-  ASSERT_EQ(mine.commit(), ERROR_SUCCESS);
-
-  auto counters = [&] {
-    EXPECT_EQ(mine.begin(false), ERROR_SUCCESS);
-    mine.end();
-    return std::pair{mine.key_generation(), mine.content_generation()};
-  };
-  auto quiet = counters();
-  EXPECT_EQ(counters(), quiet);  // nothing committed: nothing to look up again
-
-  ASSERT_EQ(theirs.begin(true), ERROR_SUCCESS);
-  ASSERT_EQ(theirs.put_value(key, "v", "V", REG_SZ, reinterpret_cast<const BYTE*>("x"), 1), ERROR_SUCCESS);
-  ASSERT_EQ(theirs.commit(), ERROR_SUCCESS);
-  auto after = counters();
-  EXPECT_GT(after.first, quiet.first);
-  EXPECT_GT(after.second, quiet.second);
-  EXPECT_EQ(counters(), after);
-
-  // Its own writes move the content counter; only a removed key moves the key counter.
-  ASSERT_EQ(mine.begin(true), ERROR_SUCCESS);
-  ASSERT_EQ(mine.put_value(key, "w", "W", REG_SZ, reinterpret_cast<const BYTE*>("y"), 1), ERROR_SUCCESS);
-  ASSERT_EQ(mine.commit(), ERROR_SUCCESS);
-  auto written = counters();
-  EXPECT_EQ(written.first, after.first);
-  EXPECT_GT(written.second, after.second);
-  ASSERT_EQ(mine.begin(true), ERROR_SUCCESS);
-  ASSERT_EQ(mine.remove_key(key), ERROR_SUCCESS);
-  ASSERT_EQ(mine.commit(), ERROR_SUCCESS);
-  EXPECT_GT(counters().first, written.first);
+TEST_F(StoreLayer, TheEpochMovesWhenThePathNamesAnotherFile) {
+  ASSERT_EQ(write(mine_, "a"), ERROR_SUCCESS);
+  std::uint64_t first = mine_.epoch();
+  mine_.close();  // as before a fork: the same file opened again
+  version_now();
+  EXPECT_EQ(mine_.epoch(), first);
+  ASSERT_EQ(std::remove(location_.file.c_str()), 0);
+  version_now();
+  EXPECT_NE(mine_.epoch(), first);
+  std::uint64_t without = mine_.epoch();
+  ASSERT_EQ(write(theirs_, "b"), ERROR_SUCCESS);  // made anew
+  version_now();
+  EXPECT_NE(mine_.epoch(), without);
 }
 
 }  // namespace

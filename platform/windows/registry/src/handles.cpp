@@ -14,15 +14,43 @@ std::uint32_t value_of(HKEY hkey) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hkey));
 }
 
+// Generic rights stand for the key rights that Windows maps them to.
+REGSAM map_generic_rights(REGSAM desired) {
+  struct Mapping {
+    REGSAM generic;
+    REGSAM rights;
+  };
+  static constexpr Mapping kMappings[] = {
+      {GENERIC_READ, KEY_READ},
+      {GENERIC_WRITE, KEY_WRITE},
+      {GENERIC_EXECUTE, KEY_EXECUTE},
+      {GENERIC_ALL, KEY_ALL_ACCESS},
+  };
+  REGSAM mapped = desired;
+  for (const Mapping& mapping : kMappings) {
+    if (desired & mapping.generic) mapped = (mapped & ~mapping.generic) | mapping.rights;
+  }
+  return mapped;
+}
+
 }  // namespace
 
 bool grant(REGSAM desired, REGSAM most, REGSAM& granted) {
+  desired = map_generic_rights(desired);
   if (desired & MAXIMUM_ALLOWED) {
     granted = most;
     return true;
   }
   granted = desired;
   return (desired & kWriteRights & ~most) == 0;
+}
+
+bool is_predefined_root(HKEY hkey) {
+  for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_PERFORMANCE_DATA,
+                    HKEY_CURRENT_CONFIG}) {
+    if (hkey == root) return true;
+  }
+  return false;
 }
 
 HandleTable::HandleTable() : next_(kFirstHandle) {

@@ -22,10 +22,19 @@ inline constexpr std::int64_t kRootKey = 0;
 inline constexpr REGSAM kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
+// The state of the store's contents as one connection sees them: equal
+// versions mean that nothing was committed in between.
+struct StoreVersion {
+  std::uint64_t connection = 0;  // which of the process's connections it was
+  std::int64_t data_version = 0;  // SQLite's count of other connections' commits
+  std::uint64_t own_commits = 0;  // this connection's own commits
+  bool operator==(const StoreVersion&) const = default;
+};
+
 // Where an enumeration by position left off, so that asking for the next
 // position continues from there instead of counting from the start.
 struct Cursor {
-  std::uint64_t generation = 0;  // the store's content generation it is good for
+  StoreVersion version;  // the store as it was when the cursor was taken
   bool valid = false;
   DWORD index = 0;
   std::string folded;     // sub-keys: the folded name at `index`
@@ -36,16 +45,20 @@ struct Handle {
   Tree tree = Tree::current_user;
   std::int64_t key = kRootKey;
   REGSAM access = 0;
-  bool deleted = false;             // the key was seen deleted; it stays so
-  std::uint64_t checked = 0;        // key generation at which `key` was seen to exist
+  std::uint64_t store_epoch = 0;  // the store file `key` belongs to (Store::epoch)
   Cursor sub_keys;
   Cursor values;
 };
 
-// The rights that `desired` asks for, given the most that may be granted:
+// The rights that `desired` asks for, given the most that may be granted.
+// Generic rights count as the key rights Windows maps them to, and
 // MAXIMUM_ALLOWED asks for all of `most`. Returns false when a right asked
 // for is beyond `most`.
 bool grant(REGSAM desired, REGSAM most, REGSAM& granted);
+
+// Whether `hkey` is one of the predefined root keys, which are never opened
+// or closed.
+bool is_predefined_root(HKEY hkey);
 
 class HandleTable {
  public:

@@ -48,30 +48,31 @@ Location locate_store() {
   return location;
 }
 
-bool file_exists(const std::string& path) {
+std::optional<FileId> file_id(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino};
 }
 
-bool may_write(const std::string& path) {
+Ownership ownership(const std::string& path, bool folder) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  int mode = S_ISDIR(info.st_mode) ? (W_OK | X_OK) : W_OK;
-  return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Ownership::missing : Ownership::untrusted;
+  bool right_kind = folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+  bool private_to_user = info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return right_kind && private_to_user ? Ownership::trusted : Ownership::untrusted;
 }
 
 bool may_make_store_in(const std::string& folder) {
   std::string path = folder;
-  while (!file_exists(path)) {
+  struct stat info {};
+  while (::stat(path.c_str(), &info) != 0) {
     std::string parent = parent_of(path);
     if (parent == path) return false;
     path = parent;
   }
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
   // The deepest folder there is must take a new entry: the store's file,
   // or the first folder still to be made.
-  return may_write(path);
+  return S_ISDIR(info.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool make_folder(const std::string& folder) {

@@ -1,7 +1,11 @@
-// Where the current user's store lives, and what the file system allows
-// there.
+// Where the current user's store lives, and what the file system says of
+// it: which file is there, whether it may be trusted, whether a new store
+// could be made.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 namespace winreg {
@@ -15,11 +19,26 @@ struct Location {
 // ~/.local/share/winreg.
 Location locate_store();
 
-bool file_exists(const std::string& path);
+// Which file a path names: the same identity is the same file, however it
+// was renamed; a file put in its place has another.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
 
-// Whether this user may change `path`'s contents (a folder: make and remove
-// entries in it), as the kernel will judge it for this process.
-bool may_write(const std::string& path);
+// The identity of the file `path` names, following symlinks; nothing when
+// there is none.
+std::optional<FileId> file_id(const std::string& path);
+
+enum class Ownership { missing, trusted, untrusted };
+
+// Whether the folder or file at `path`, a symlink judged by what it points
+// to, may be trusted: it is of the kind asked for, belongs to this user, and
+// neither its group nor others may write it. Another user who could write
+// the store, or its folder, could plant texts this user's programs show,
+// read what they write, or move the store away.
+Ownership ownership(const std::string& path, bool folder);
 
 // Whether a new store could be made in `folder`: it, or the deepest of its
 // parents that exists, takes new entries from this user.

@@ -19,12 +19,12 @@ LONG split_path(const char* path, std::vector<std::string_view>& levels) {
   std::string_view rest(path, std::strlen(path));
   if (!rest.empty() && rest.front() == '\\') return ERROR_BAD_PATHNAME;
   while (!rest.empty()) {
-    std::size_t cut = rest.find('\\');
+    std::size_t cut = std::min(rest.find('\\'), rest.size());
     std::string_view level = rest.substr(0, cut);
-    if (level.empty()) return ERROR_BAD_PATHNAME;
     if (level.size() > kMaxKeyNameBytes) return ERROR_INVALID_PARAMETER;
     levels.push_back(level);
-    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    rest.remove_prefix(cut);
+    rest.remove_prefix(std::min(rest.find_first_not_of('\\'), rest.size()));
   }
   return ERROR_SUCCESS;
 }

@@ -21,10 +21,11 @@ inline constexpr std::size_t kMaxDataBytes = std::size_t{64} << 20;
 // every other byte as it is.
 std::string fold(std::string_view name);
 
-// Splits a sub-key path at each "\" into `levels`. NULL and "" give no
-// levels (the key itself); one trailing "\" is allowed. Returns 0,
-// ERROR_BAD_PATHNAME for a leading "\" or an empty level inside the path,
-// or ERROR_INVALID_PARAMETER for a level longer than kMaxKeyNameBytes.
+// Splits a sub-key path at its backslashes into `levels`. NULL and "" give
+// no levels (the key itself). As on Windows, a run of backslashes inside
+// the path is one separator and trailing ones are ignored. Returns 0,
+// ERROR_BAD_PATHNAME for a leading "\", or ERROR_INVALID_PARAMETER for a
+// level longer than kMaxKeyNameBytes.
 LONG split_path(const char* path, std::vector<std::string_view>& levels);
 
 }  // namespace winreg

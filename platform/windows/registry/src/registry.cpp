@@ -3,6 +3,8 @@
 // (store.h). One lock serialises calls; each call is one transaction.
 #include <windows.h>
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,20 @@ struct Registry {
 
 Registry& registry();
 
+// A child of fork() must not go on with its parent's connection: SQLite's
+// locks belong to the process that took them, so a child working on it
+// would take none, and the parent, thinking itself the store's last user,
+// could fold the log away under the child's writes. The connection is
+// closed before each fork, and parent and child each open their own when
+// they next need one. No call is under way then: the fork waits for it.
+void close_before_fork() {
+  Registry& r = registry();
+  r.mutex.lock();
+  if (r.store) r.store->close();
+}
+
+void after_fork() { registry().mutex.unlock(); }
+
 Registry* make_registry() {
   // Closing the store at exit folds its log back into the file. The
   // registry itself is never destroyed: a call made later in the exit still
@@ -34,6 +50,7 @@ Registry* make_registry() {
     std::lock_guard<std::mutex> lock(r.mutex);
     if (r.store) r.store->close();
   });
+  ::pthread_atfork(close_before_fork, after_fork, after_fork);
   return new Registry;
 }
 
@@ -68,65 +85,80 @@ class Call {
   LONG injected_status_ = ERROR_SUCCESS;
 };
 
-// One transaction of the store, ended when it goes out of scope.
+// The call's one transaction of the store; one not committed is rolled
+// back when it goes out of scope.
 class Transaction {
  public:
-  Transaction(Store& store, bool write) : store_(store), status_(store.begin(write)) {}
-  ~Transaction() { store_.end(); }
+  explicit Transaction(Store& store) : store_(store) {}
+  ~Transaction() {
+    if (open_) store_.rollback();
+  }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
-  LONG status() const { return status_; }
-  LONG commit() { return store_.commit(); }
+
+  LONG begin_read() { return started(store_.begin_read()); }
+  LONG begin_write() { return started(store_.begin_write()); }
+  // A write transaction when `want_write` and the store may be written, a
+  // read transaction otherwise; `writing` tells which it is.
+  LONG begin_write_or_read(bool want_write, bool& writing) {
+    LONG status = want_write ? begin_write() : ERROR_ACCESS_DENIED;
+    writing = status == ERROR_SUCCESS;
+    return status == ERROR_ACCESS_DENIED ? begin_read() : status;
+  }
+  LONG commit() {
+    open_ = false;
+    return store_.commit();
+  }
 
  private:
+  LONG started(LONG status) {
+    open_ = status == ERROR_SUCCESS;
+    return status;
+  }
+
   Store& store_;
-  LONG status_;
+  bool open_ = false;
 };
 
-// Whether the handle's key is still there. A key once seen deleted stays
-// deleted; the store is asked again only after something may have deleted
-// it.
-LONG check_key(Store& store, Handle& handle) {
-  if (handle.deleted) return ERROR_KEY_DELETED;
+using Levels = std::vector<std::string_view>;
+
+// Whether the handle's key is still there, in the call's transaction: it is
+// gone when it was deleted, or when the store it was found in is.
+LONG check_key(Store& store, const Handle& handle) {
   if (handle.tree != Tree::current_user || handle.key == kRootKey) return ERROR_SUCCESS;
-  if (handle.checked == store.key_generation()) return ERROR_SUCCESS;
+  if (handle.store_epoch != store.epoch()) return ERROR_KEY_DELETED;
   bool exists = false;
   LONG status = store.key_exists(handle.key, exists);
   if (status != ERROR_SUCCESS) return status;
-  if (!exists) {
-    handle.deleted = true;
-    return ERROR_KEY_DELETED;
-  }
-  handle.checked = store.key_generation();
-  return ERROR_SUCCESS;
+  return exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
-// Follows `levels` down from `key`. Returns 0 with the last level's id, or
-// ERROR_FILE_NOT_FOUND with `found` set to how many levels exist and `key`
-// to the deepest of them.
-LONG walk(Store& store, std::int64_t& key, const std::vector<std::string_view>& levels, std::size_t& found) {
-  for (found = 0; found < levels.size(); ++found) {
+// Follows `levels` down from the handle's key, in the call's transaction.
+// Returns 0 with the last level's id in `key`, or ERROR_FILE_NOT_FOUND with
+// `found` set to how many levels exist and `key` to the deepest of them. An
+// empty tree holds nothing below its root.
+LONG find_key(Store& store, const Handle& handle, const Levels& levels, std::int64_t& key, std::size_t& found) {
+  found = 0;
+  key = handle.key;
+  LONG status = check_key(store, handle);
+  if (status != ERROR_SUCCESS) return status;
+  if (handle.tree == Tree::empty) return levels.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  for (; found < levels.size(); ++found) {
     std::int64_t child = 0;
-    LONG status = store.find_child(key, fold(levels[found]), child);
+    status = store.find_child(key, fold(levels[found]), child);
     if (status != ERROR_SUCCESS) return status;
     key = child;
   }
   return ERROR_SUCCESS;
 }
 
-// The key that `levels` name below the handle's key, inside a transaction
-// the caller holds. An empty tree holds nothing below its root.
-LONG find_key(Store& store, Handle& handle, const std::vector<std::string_view>& levels, std::int64_t& key) {
-  LONG status = check_key(store, handle);
-  if (status != ERROR_SUCCESS) return status;
-  key = handle.key;
-  if (handle.tree == Tree::empty) return levels.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+LONG find_key(Store& store, const Handle& handle, const Levels& levels, std::int64_t& key) {
   std::size_t found = 0;
-  return walk(store, key, levels, found);
+  return find_key(store, handle, levels, key, found);
 }
 
 // The most access a new handle in `tree` may have.
-REGSAM most_access(Store& store, Tree tree) {
+REGSAM most_access(const Store& store, Tree tree) {
   return tree == Tree::current_user && store.writable() ? REGSAM{KEY_ALL_ACCESS} : REGSAM{KEY_READ};
 }
 
@@ -135,7 +167,7 @@ LONG new_handle(Call& call, Tree tree, std::int64_t key, REGSAM access, PHKEY re
   handle.tree = tree;
   handle.key = key;
   handle.access = access;
-  handle.checked = call.store().key_generation();
+  handle.store_epoch = call.store().epoch();
   HKEY value = call.handles().add(handle);
   if (value == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   *result = value;
@@ -145,62 +177,81 @@ LONG new_handle(Call& call, Tree tree, std::int64_t key, REGSAM access, PHKEY re
 LONG open_key(Call& call, HKEY parent, LPCSTR path, REGSAM desired, PHKEY result) {
   Handle* handle = call.handles().find(parent);
   if (handle == nullptr) return ERROR_INVALID_HANDLE;
-  std::vector<std::string_view> levels;
+  Levels levels;
   LONG status = split_path(path, levels);
   if (status != ERROR_SUCCESS) return status;
 
   Store& store = call.store();
-  Transaction transaction(store, false);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  Transaction transaction(store);
+  status = transaction.begin_read();
+  if (status != ERROR_SUCCESS) return status;
   std::int64_t key = 0;
   status = find_key(store, *handle, levels, key);
   if (status != ERROR_SUCCESS) return status;
-  // Only a wish to write needs to know whether the store can be written.
-  REGSAM most = (desired & (kWriteRights | MAXIMUM_ALLOWED)) ? most_access(store, handle->tree) : KEY_ALL_ACCESS;
   REGSAM granted = 0;
-  if (!grant(desired, most, granted)) return ERROR_ACCESS_DENIED;
+  if (!grant(desired, most_access(store, handle->tree), granted)) return ERROR_ACCESS_DENIED;
   return new_handle(call, handle->tree, key, granted, result);
 }
 
 LONG create_key(Call& call, HKEY parent, LPCSTR path, PHKEY result) {
   Handle* handle = call.handles().find(parent);
   if (handle == nullptr) return ERROR_INVALID_HANDLE;
-  std::vector<std::string_view> levels;
+  Levels levels;
   LONG status = split_path(path, levels);
   if (status != ERROR_SUCCESS) return status;
+
+  // A key that is there already is opened, also where nothing may be
+  // written; creating nothing makes no store.
+  bool may_create = !levels.empty() && handle->tree == Tree::current_user && (handle->access & KEY_CREATE_SUB_KEY);
   Store& store = call.store();
-
-  // Most creates find the key there already: look first, without writing.
-  std::int64_t key = handle->key;
-  {
-    Transaction transaction(store, false);
-    if (transaction.status() != ERROR_SUCCESS) return transaction.status();
-    status = check_key(store, *handle);
-    if (status != ERROR_SUCCESS) return status;
-    std::size_t found = 0;
-    if (handle->tree == Tree::empty) {
-      if (levels.empty()) return new_handle(call, handle->tree, key, KEY_READ, result);
-    } else if (walk(store, key, levels, found) == ERROR_SUCCESS) {
-      return new_handle(call, handle->tree, key, most_access(store, handle->tree), result);
-    }
-  }
-  if (handle->tree == Tree::empty || !(handle->access & KEY_CREATE_SUB_KEY) || !store.writable())
-    return ERROR_ACCESS_DENIED;
-
-  Transaction transaction(store, true);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
-  status = check_key(store, *handle);
+  Transaction transaction(store);
+  bool writing = false;
+  status = transaction.begin_write_or_read(may_create, writing);
   if (status != ERROR_SUCCESS) return status;
-  key = handle->key;
+  std::int64_t key = 0;
   std::size_t found = 0;
-  status = walk(store, key, levels, found);
+  status = find_key(store, *handle, levels, key, found);
   if (status == ERROR_FILE_NOT_FOUND) {
+    if (!writing) return ERROR_ACCESS_DENIED;
     for (status = ERROR_SUCCESS; found < levels.size() && status == ERROR_SUCCESS; ++found)
       status = store.add_child(key, levels[found], fold(levels[found]), key);
   }
-  if (status == ERROR_SUCCESS) status = transaction.commit();
   if (status != ERROR_SUCCESS) return status;
-  return new_handle(call, handle->tree, key, KEY_ALL_ACCESS, result);
+  REGSAM most = most_access(store, handle->tree);
+  if (writing) status = transaction.commit();
+  if (status != ERROR_SUCCESS) return status;
+  return new_handle(call, handle->tree, key, most, result);
+}
+
+// The key that deleting `levels` below the handle's key would remove: 0 with
+// its id, or the status that refuses it. A root, and a key with sub-keys,
+// are never deleted.
+LONG key_to_delete(Store& store, const Handle& handle, const Levels& levels, std::int64_t& key) {
+  LONG status = find_key(store, handle, levels, key);
+  if (status != ERROR_SUCCESS) return status;
+  if (handle.tree == Tree::empty || key == kRootKey) return ERROR_ACCESS_DENIED;
+  bool children = false;
+  status = store.has_children(key, children);
+  if (status != ERROR_SUCCESS) return status;
+  return children ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
+LONG delete_key(Call& call, const Handle& handle, const Levels& levels) {
+  // Where nothing may be written, or nothing is stored yet, looking tells
+  // a missing key (2) from one that may not be deleted (5), and makes no
+  // store.
+  Store& store = call.store();
+  Transaction transaction(store);
+  bool writing = false;
+  LONG status = transaction.begin_write_or_read(handle.tree == Tree::current_user && store.has_file(), writing);
+  if (status != ERROR_SUCCESS) return status;
+  std::int64_t key = 0;
+  status = key_to_delete(store, handle, levels, key);
+  if (status != ERROR_SUCCESS) return status;
+  if (!writing) return ERROR_ACCESS_DENIED;
+  status = store.remove_key(key);
+  if (status != ERROR_SUCCESS) return status;
+  return transaction.commit();
 }
 
 // A call that hands back a key runs `body` after what all of them do first:
@@ -241,11 +292,9 @@ LONG WINAPI RegCloseKey(HKEY hKey) {
   Call call("RegCloseKey");
   LONG status = ERROR_SUCCESS;
   if (call.injected(status)) return status;
-  Handle* handle = call.handles().find(hKey);
-  if (handle == nullptr) return ERROR_INVALID_HANDLE;
-  // The predefined roots are not in the table: closing one changes nothing.
-  call.handles().remove(hKey);
-  return ERROR_SUCCESS;
+  // The predefined roots are never opened: closing one changes nothing.
+  if (is_predefined_root(hKey)) return ERROR_SUCCESS;
+  return call.handles().remove(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
@@ -254,35 +303,12 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
   if (call.injected(status)) return status;
   Handle* handle = call.handles().find(hKey);
   if (handle == nullptr) return ERROR_INVALID_HANDLE;
-  std::vector<std::string_view> levels;
+  // As on current Windows, no name deletes nothing; "" names the key itself.
+  if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
+  Levels levels;
   status = split_path(lpSubKey, levels);
   if (status != ERROR_SUCCESS) return status;
-  Store& store = call.store();
-
-  // Looking first answers a missing key with 2 even where nothing may be
-  // written, and makes no store for it.
-  for (bool write : {false, true}) {
-    if (write && !store.writable()) return ERROR_ACCESS_DENIED;
-    Transaction transaction(store, write);
-    if (transaction.status() != ERROR_SUCCESS) return transaction.status();
-    status = check_key(store, *handle);
-    if (status != ERROR_SUCCESS) return status;
-    if (handle->tree == Tree::empty) return levels.empty() ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
-    std::int64_t key = handle->key;
-    std::size_t found = 0;
-    status = walk(store, key, levels, found);
-    if (status != ERROR_SUCCESS) return status;
-    if (key == kRootKey) return ERROR_ACCESS_DENIED;  // the root itself is never deleted
-    bool children = false;
-    status = store.has_children(key, children);
-    if (status != ERROR_SUCCESS) return status;
-    if (children) return ERROR_ACCESS_DENIED;
-    if (write) {
-      status = store.remove_key(key);
-      if (status == ERROR_SUCCESS) status = transaction.commit();
-    }
-  }
-  return status;
+  return delete_key(call, *handle, levels);
 }
 
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
@@ -297,8 +323,9 @@ LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
   std::string_view name = lpValueName == nullptr ? std::string_view{} : std::string_view{lpValueName};
 
   Store& store = call.store();
-  Transaction transaction(store, false);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  Transaction transaction(store);
+  status = transaction.begin_read();
+  if (status != ERROR_SUCCESS) return status;
   status = check_key(store, *handle);
   if (status != ERROR_SUCCESS) return status;
   if (handle->tree == Tree::empty || name.size() > kMaxValueNameBytes) return ERROR_FILE_NOT_FOUND;
@@ -323,10 +350,11 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD 
   if (name.size() > kMaxValueNameBytes || cbData > kMaxDataBytes || (lpData == nullptr && cbData != 0))
     return ERROR_INVALID_PARAMETER;
   Store& store = call.store();
-  if (handle->tree == Tree::empty || !store.writable()) return ERROR_ACCESS_DENIED;
+  if (handle->tree == Tree::empty) return ERROR_ACCESS_DENIED;
 
-  Transaction transaction(store, true);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  Transaction transaction(store);
+  status = transaction.begin_write();
+  if (status != ERROR_SUCCESS) return status;
   status = check_key(store, *handle);
   if (status != ERROR_SUCCESS) return status;
   status = store.put_value(handle->key, name, fold(name), dwType, lpData, cbData);
@@ -341,7 +369,7 @@ LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbD
   Handle* handle = call.handles().find(hKey);
   if (handle == nullptr) return ERROR_INVALID_HANDLE;
   if (lpData != nullptr && lpcbData == nullptr) return ERROR_INVALID_PARAMETER;
-  std::vector<std::string_view> levels;
+  Levels levels;
   status = split_path(lpSubKey, levels);
   if (status != ERROR_SUCCESS) return status;
   // Reading through the handle itself needs its right to read values; a
@@ -349,8 +377,9 @@ LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbD
   if (levels.empty() && !(handle->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
 
   Store& store = call.store();
-  Transaction transaction(store, false);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  Transaction transaction(store);
+  status = transaction.begin_read();
+  if (status != ERROR_SUCCESS) return status;
   std::int64_t key = 0;
   status = find_key(store, *handle, levels, key);
   if (status != ERROR_SUCCESS) return status;
@@ -380,8 +409,9 @@ LONG WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
   if (lpName == nullptr) return ERROR_INVALID_PARAMETER;
 
   Store& store = call.store();
-  Transaction transaction(store, false);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  Transaction transaction(store);
+  status = transaction.begin_read();
+  if (status != ERROR_SUCCESS) return status;
   status = check_key(store, *handle);
   if (status != ERROR_SUCCESS) return status;
   if (handle->tree == Tree::empty) return ERROR_NO_MORE_ITEMS;
@@ -404,8 +434,9 @@ LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD l
     return ERROR_INVALID_PARAMETER;
 
   Store& store = call.store();
-  Transaction transaction(store, false);
-  if (transaction.status() != ERROR_SUCCESS) return transaction.status();
+  Transaction transaction(store);
+  status = transaction.begin_read();
+  if (status != ERROR_SUCCESS) return status;
   status = check_key(store, *handle);
   if (status != ERROR_SUCCESS) return status;
   if (handle->tree == Tree::empty) return ERROR_NO_MORE_ITEMS;

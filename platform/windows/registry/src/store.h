@@ -1,20 +1,17 @@
 // The current user's store: one SQLite database holding the tree of keys
-// and their values. Every registry call runs inside one transaction of it,
-// begun by begin() and ended by commit() or end().
+// and their values, reached through one connection of this process.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <array>
-
 #include "handles.h"
 #include "location.h"
-#include "read_cache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +35,25 @@ struct NameSink {
   bool copied = false;
 };
 
+// What the store keeps true:
+//  1. Each registry call runs in one transaction: begin_read() or
+//     begin_write(), then the lookups and changes, then commit() or
+//     rollback(). Between calls no transaction is open, and nothing read
+//     is kept: every call sees the last commit of any process.
+//  2. The connection, when there is one, was opened by this process (a
+//     fork closes it first, so that parent and child each open their own)
+//     on the file that `file_` identifies, which was trusted and held a
+//     store's marker and tables when it was opened. No other file is ever
+//     written: a store is only ever made whole, by make_store().
+//  3. Each call first looks at which file the path names. When that is no
+//     longer the connection's file (the store was removed or replaced),
+//     the connection is closed and epoch() moves on, so that keys found in
+//     one store file are never looked up in another.
+//  4. A read transaction without a connection means that there is no store
+//     yet: every lookup finds nothing. A write transaction always has one.
+//  5. The log files stay beside the store when a connection closes, so
+//     that closing never removes files a newer store may be using, and a
+//     user who may only read the store can still read it.
 class Store {
  public:
   explicit Store(Location location);
@@ -45,25 +61,29 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Starts the call's transaction; a write transaction waits for other
-  // writers. A read of a store that does not exist yet succeeds and creates
-  // nothing: every lookup then finds nothing. A write makes the folder,
-  // file and tables first when they are missing.
-  LONG begin(bool write);
-  // Makes the write transaction's changes durable; on failure nothing of
-  // them is kept.
+  // Starts a read transaction. A store not made yet reads as empty and is
+  // not made.
+  LONG begin_read();
+  // Starts a write transaction, waiting for other writers; makes the store
+  // when there is none. ERROR_ACCESS_DENIED when it can only be read or
+  // cannot be made.
+  LONG begin_write();
+  // Makes the transaction's changes durable; when that fails none of them
+  // is kept. Either way the transaction is over.
   LONG commit();
-  // Ends the transaction, keeping none of its changes if it wrote.
-  void end();
+  // Ends the transaction, keeping none of its changes.
+  void rollback();
 
-  // Whether a write could succeed: the store can be written, or made.
-  bool writable();
+  // Whether the path names a file now, outside any transaction.
+  bool has_file() const;
 
-  // Change counters. key_generation() moves when keys may have been deleted,
-  // content_generation() on every change; both move when another connection
-  // committed anything since this one last looked.
-  std::uint64_t key_generation() const { return key_generation_; }
-  std::uint64_t content_generation() const { return content_generation_; }
+  // Inside a transaction: whether a write transaction could succeed.
+  bool writable() const;
+  // The store file that keys belong to; it moves when the path comes to
+  // name another file, or none.
+  std::uint64_t epoch() const { return epoch_; }
+  // Inside a transaction: the store's contents as it sees them.
+  LONG version(StoreVersion& version);
 
   LONG key_exists(std::int64_t key, bool& exists);
   // 0 with the child's id, or ERROR_FILE_NOT_FOUND.
@@ -81,49 +101,33 @@ class Store {
                  std::size_t size);
 
   // The entry at `index` in name order (sub-keys) or write order (values),
-  // continuing from `cursor` when it stands just before; ERROR_NO_MORE_ITEMS
-  // past the end.
+  // continuing from `cursor` when it stands just before in the same version
+  // of the store; ERROR_NO_MORE_ITEMS past the end.
   LONG child_at(std::int64_t parent, DWORD index, Cursor& cursor, NameSink& name);
   LONG value_at(std::int64_t key, DWORD index, Cursor& cursor, NameSink& name, DataSink& data);
 
-  // Closes the database; the next begin() opens it again.
+  // Closes the connection; the next transaction opens a new one.
   void close();
 
  private:
   enum Query : int;
-  LONG open(bool create);
-  LONG make_tables();
-  LONG look_for_changes();
-  LONG run(const char* sql);
-  LONG run(Query query);
-  LONG prepare_failure();
-  sqlite3_stmt* statement(Query query);
+  class Statement;
 
-  // The header of the store's log as every connection shares it; it
-  // changes with every commit. False when there is no shared log.
-  using LogHeader = std::array<std::uint32_t, 12>;
-  bool read_log_header(LogHeader& header);
-  // Starts the read transaction that a call answered from the cache so far
-  // turns out to need after all.
-  LONG ensure_transaction();
-  bool caching() const { return cache_good_ && !writing_; }
+  LONG begin(bool write);
+  LONG connect(bool write);
+  LONG open_connection(const FileId& expected);
+  LONG check_is_store();
+  LONG run(Query query);
 
   Location location_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* statements_[19] = {};  // one for each Query
-  bool tables_ = false;        // the store holds our tables
-  bool may_write_ = false;     // file and folder could be written when opened
-  bool frozen_ = false;        // opened as an unchanging file: no writer was at work
+  sqlite3_stmt* statements_[20] = {};  // one for each Query, prepared when first used
+  std::optional<FileId> file_;         // the file the path named when last looked
+  std::uint64_t epoch_ = 0;
+  std::uint64_t connections_ = 0;  // connections opened so far
+  std::uint64_t own_commits_ = 0;  // write transactions committed on this connection
   bool in_transaction_ = false;
   bool writing_ = false;
-  bool removed_key_ = false;   // this transaction removed a key
-  std::int64_t data_version_ = -1;
-  ReadCache cache_;
-  bool cache_good_ = false;    // cache_ holds the store as log_header_ shows it
-  bool from_cache_ = false;    // this call has no transaction yet: the store is as cached
-  LogHeader log_header_{};
-  std::uint64_t key_generation_ = 1;
-  std::uint64_t content_generation_ = 1;
 };
 
 }  // namespace winreg
