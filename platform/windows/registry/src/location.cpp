@@ -56,7 +56,8 @@ std::optional<FileId> file_id(const std::string& path) {
 
 Ownership ownership(const std::string& path, bool folder) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Ownership::missing : Ownership::untrusted;
+  if (::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? Ownership::missing : Ownership::untrusted;
   bool right_kind = folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
   bool private_to_user = info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
   return right_kind && private_to_user ? Ownership::trusted : Ownership::untrusted;

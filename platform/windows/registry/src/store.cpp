@@ -115,7 +115,8 @@ class Store::Statement {
   }
   // Bytes as a blob; no bytes stay a zero-length blob, not NULL.
   Statement& bind(int index, std::string_view bytes) {
-    if (stmt_ != nullptr) sqlite3_bind_blob64(stmt_, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
+    const void* data = bytes.empty() ? "" : bytes.data();
+    if (stmt_ != nullptr) sqlite3_bind_blob64(stmt_, index, data, bytes.size(), SQLITE_STATIC);
     return *this;
   }
 
