@@ -20,6 +20,7 @@
 
 #include "probe.h"
 #include "registry_helpers.h"
+#include "store_files.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/temp_registry.h"
@@ -43,17 +44,6 @@ class Processes : public ::testing::Test {
 
   test_support::TempRegistry temp_;
 };
-
-std::string integrity(const std::string& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-  std::string result = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return result;
-}
 
 TEST_F(Processes, AKilledWriterLosesNothingItAcknowledged) {
   std::mt19937 random(20261221);
