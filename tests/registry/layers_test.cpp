@@ -35,8 +35,10 @@ TEST(Names, SplitPath) {
       {"With space\\and.dot", ERROR_SUCCESS, {"With space", "and.dot"}},
       {"\\", ERROR_BAD_PATHNAME, {}},
       {"\\One", ERROR_BAD_PATHNAME, {}},
-      {"One\\\\Two", ERROR_BAD_PATHNAME, {}},
-      {"One\\\\", ERROR_BAD_PATHNAME, {}},
+      {"\\\\One", ERROR_BAD_PATHNAME, {}},
+      {"One\\\\Two", ERROR_SUCCESS, {"One", "Two"}},
+      {"One\\\\\\Two\\\\", ERROR_SUCCESS, {"One", "Two"}},
+      {"One\\\\", ERROR_SUCCESS, {"One"}},
       {long_path.c_str(), ERROR_INVALID_PARAMETER, {}},
   };
   for (const Case& c : cases) {
