@@ -149,6 +149,17 @@ const Scenario kScenarios[] = {
      Store::cannot_be_made},
 };
 
+// Gives the store's folder and files to `owner`, the files with `file_mode`
+// and the folder with the matching right to list and enter it.
+void hand_over(const std::string& folder, uid_t owner, fs::perms file_mode) {
+  for (const auto& file : fs::directory_iterator(folder)) {
+    ASSERT_EQ(::chown(file.path().c_str(), owner, owner), 0);
+    fs::permissions(file.path(), file_mode);
+  }
+  ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+  fs::permissions(folder, file_mode | fs::perms::owner_exec);
+}
+
 class Program : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Program, ShowsItsNineBoxesAndLeavesTheKeyAsExpected) {
@@ -162,16 +173,12 @@ TEST_P(Program, ShowsItsNineBoxesAndLeavesTheKeyAsExpected) {
 
   std::string home = registry.dir();
   if (scenario.store == Store::read_only) {
-    // Root ignores file modes: the program runs as nobody, who may read the
-    // store's folder and files but write none of them.
+    // Root ignores file modes: the program runs as nobody, whose store it
+    // is, but who may write neither its folder nor its files.
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    fs::permissions(registry.dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-    for (const auto& file : fs::directory_iterator(registry.dir())) {
-      fs::permissions(file.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                       fs::perms::others_read);
-    }
-  } else if (scenario.store == Store::cannot_be_made) {
+    hand_over(registry.dir(), 65534, fs::perms::owner_read);
+  }
+  if (scenario.store == Store::cannot_be_made) {
     // Not even root makes a folder below a plain file.
     std::ofstream(fs::path(registry.dir()) / "file") << "not a folder";
     home = (fs::path(registry.dir()) / "file" / "store").string();
@@ -189,6 +196,8 @@ TEST_P(Program, ShowsItsNineBoxesAndLeavesTheKeyAsExpected) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, drawn(scenario.boxes));
   EXPECT_EQ(run.out.find_first_of("\x1b\x07\x9b"s), std::string::npos);
+  // Back to root, whose store this test reads.
+  if (scenario.store == Store::read_only) hand_over(registry.dir(), 0, fs::perms::owner_read | fs::perms::owner_write);
   if (scenario.store == Store::cannot_be_made) {
     EXPECT_EQ(std::distance(fs::directory_iterator(registry.dir()), fs::directory_iterator()), 1);
   }

@@ -189,6 +189,8 @@ TEST_F(Reg32Key, CloseAndDeleteReportByResultAndLeaveNError) {
   const Value nHandle = oReg->nHandle;
 
   EXPECT_EQ(oReg->Delete("NoSuchChild"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(oReg->Delete(), ERROR_INVALID_PARAMETER) << "no name is not the object's own key";
+  EXPECT_TRUE(key_exists(kKeyPath));
   EXPECT_EQ(oReg->Delete("Child"), 0);
   EXPECT_FALSE(key_exists(std::string(kKeyPath) + "\\Child"));
   EXPECT_EQ(oReg->nError, ERROR_FILE_NOT_FOUND);

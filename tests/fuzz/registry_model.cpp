@@ -21,10 +21,11 @@ LONG split(const Name& path, std::vector<std::string>& levels) {
     std::size_t end = text.find('\\', start);
     if (end == std::string::npos) end = text.size();
     const std::string level = text.substr(start, end - start);
-    if (level.empty()) return ERROR_BAD_PATHNAME;
     if (level.size() > 255) return ERROR_INVALID_PARAMETER;
     levels.push_back(level);
-    start = end + 1;  // one "\" at the very end leaves nothing more
+    // A run of "\" is one separator, and those at the end leave nothing more.
+    start = text.find_first_not_of('\\', end);
+    if (start == std::string::npos) break;
   }
   return ERROR_SUCCESS;
 }

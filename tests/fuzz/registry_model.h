@@ -20,8 +20,8 @@ using Name = std::optional<std::string>;
 // ASCII letters upper-cased: the form in which names compare and order.
 std::string folded(const std::string& name);
 
-// The levels of a sub-key path, split at "\". Returns 0, ERROR_BAD_PATHNAME
-// (a leading "\" or an empty level before the last "\"), or
+// The levels of a sub-key path, split at each run of "\"; runs at the end
+// are ignored. Returns 0, ERROR_BAD_PATHNAME (a leading "\"), or
 // ERROR_INVALID_PARAMETER (a level of more than 255 bytes), for the first
 // level in the path that breaks a rule. NULL and "" name the key itself.
 LONG split(const Name& path, std::vector<std::string>& levels);

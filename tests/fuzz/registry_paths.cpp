@@ -306,6 +306,8 @@ class Run {
     std::optional<int> key;
     if (!known(from)) {
       expected = ERROR_INVALID_HANDLE;
+    } else if (!path) {
+      expected = ERROR_INVALID_PARAMETER;  // no name is not the key itself, unlike ""
     } else if (const LONG status = fuzz::split(path, levels)) {
       expected = status;
     } else if (deleted(from)) {

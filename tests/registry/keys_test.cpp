@@ -33,8 +33,10 @@ TEST_F(Keys, CreateThenOpenByPath) {
       {"Software\\Tavrin\\Quelvar", "Software\\Tavrin", ERROR_SUCCESS},             // made on the way
       {"Software\\Tavrin\\Quelvar", "Software\\Tavrin\\Other", ERROR_FILE_NOT_FOUND},
       {"Software\\Tavrin\\Quelvar", "\\Software", ERROR_BAD_PATHNAME},
-      {"Software\\Tavrin\\Quelvar", "Software\\\\Tavrin", ERROR_BAD_PATHNAME},
-      {"Software\\Tavrin\\Quelvar", "Software\\Tavrin\\Quelvar\\\\", ERROR_BAD_PATHNAME},
+      {"Software\\Tavrin\\Quelvar", "\\\\Software", ERROR_BAD_PATHNAME},
+      {"Software\\Tavrin\\Quelvar", "Software\\\\Tavrin", ERROR_SUCCESS},  // a run of "\" is one
+      {"Software\\Tavrin\\Quelvar", "Software\\\\\\Tavrin\\\\Quelvar", ERROR_SUCCESS},
+      {"Software\\Tavrin\\Quelvar", "Software\\Tavrin\\Quelvar\\\\\\", ERROR_SUCCESS},  // trailing ones too
       {"Software\\Tavrin\\Quelvar", "Software\\" + kLong256, ERROR_INVALID_PARAMETER},
       {"Software\\Tavrin\\Quelvar", "Software\\" + kLong255, ERROR_FILE_NOT_FOUND},
       {"Quote'\\\"Double\\x'); DROP TABLE keys; --", "QUOTE'\\\"double\\X'); drop table KEYS; --", ERROR_SUCCESS},
@@ -56,7 +58,7 @@ TEST_F(Keys, CreateRefusesBadNamesAndMakesNothing) {
   };
   const std::vector<Case> cases = {
       {"\\Lead", ERROR_BAD_PATHNAME},
-      {"A\\\\B", ERROR_BAD_PATHNAME},
+      {"\\\\A\\B", ERROR_BAD_PATHNAME},
       {"A\\" + kLong256, ERROR_INVALID_PARAMETER},
   };
   for (const Case& c : cases) {
@@ -69,6 +71,28 @@ TEST_F(Keys, CreateRefusesBadNamesAndMakesNothing) {
   HKEY longest = create(("A\\" + kLong255).c_str());
   EXPECT_NE(longest, nullptr);
   RegCloseKey(longest);
+}
+
+// Runs of "\" read as one separator and trailing ones are ignored: no
+// level of an empty name is ever made.
+TEST_F(Keys, CreateReadsARunOfBackslashesAsOneSeparator) {
+  HKEY key = create("Runs\\\\Of\\\\\\Slashes\\\\");
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(set(key, "v", "here"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  HKEY slashes = nullptr;
+  ASSERT_EQ(open(HKEY_CURRENT_USER, "Runs\\Of\\Slashes", KEY_READ, &slashes), ERROR_SUCCESS);
+  EXPECT_EQ(get(slashes, "v").data, "here");
+  RegCloseKey(slashes);
+  for (const char* path : {"", "Runs", "Runs\\Of"}) {
+    SCOPED_TRACE(path);
+    HKEY level = nullptr;
+    ASSERT_EQ(open(HKEY_CURRENT_USER, path, KEY_READ, &level), ERROR_SUCCESS);
+    char name[256];
+    EXPECT_EQ(RegEnumKeyA(level, 0, name, sizeof name), ERROR_SUCCESS);
+    EXPECT_EQ(RegEnumKeyA(level, 1, name, sizeof name), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(level);
+  }
 }
 
 TEST_F(Keys, NamesKeepTheCaseTheyWereCreatedWith) {
@@ -166,13 +190,29 @@ TEST_F(Keys, FailedOpenLeavesNull) {
 }
 
 TEST_F(Keys, CurrentUserIsAlwaysValidAndClosingItChangesNothing) {
-  EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
-  EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_EQ(set(HKEY_CURRENT_USER, "Top", "level"), ERROR_SUCCESS);
   EXPECT_EQ(get(HKEY_CURRENT_USER, "top").data, "level");
   // The same key whichever way its 32 bits travelled.
   EXPECT_EQ(through_32_bits(HKEY_CURRENT_USER), HKEY_CURRENT_USER);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);  // a root is never deleted
+}
+
+// Closing a predefined key succeeds and changes nothing, each time.
+TEST_F(Keys, ClosingAPredefinedKeyChangesNothing) {
+  // HKEY_PERFORMANCE_DATA, sign-extended as the other predefined keys are.
+  const HKEY performance_data =
+      reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000004u))));
+  for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, performance_data,
+                    HKEY_CURRENT_CONFIG}) {
+    SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root) & 0xFFFFFFFFu);
+    EXPECT_EQ(RegCloseKey(root), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(root), ERROR_SUCCESS);
+    if (root != performance_data) {
+      EXPECT_EQ(open_status(root, "", KEY_READ), ERROR_SUCCESS);
+    }
+  }
+  EXPECT_EQ(set(HKEY_CURRENT_USER, "Top", "level"), ERROR_SUCCESS);
+  EXPECT_EQ(get(HKEY_CURRENT_USER, "top").data, "level");
 }
 
 TEST_F(Keys, AccessRightsOfEachHandle) {
@@ -194,11 +234,20 @@ TEST_F(Keys, AccessRightsOfEachHandle) {
       {KEY_ENUMERATE_SUB_KEYS, no, no, ok, no, no},
       {0, no, no, no, no, no},
       {MAXIMUM_ALLOWED, ok, ok, ok, ok, ok},
+      // The generic rights, as keys map them: read, write, execute, all.
+      {0x80000000, ok, no, ok, ok, no},
+      {0x40000000, no, ok, no, no, ok},
+      {0x20000000, ok, no, ok, ok, no},
+      {0x10000000, ok, ok, ok, ok, ok},
+      {0x80000000 | KEY_SET_VALUE, ok, ok, ok, ok, no},
+      {0x40000000 | KEY_ENUMERATE_SUB_KEYS, no, ok, ok, no, ok},
+      {0x80000000 | 0x40000000, ok, ok, ok, ok, ok},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.access);
     HKEY key = nullptr;
-    ASSERT_EQ(open(HKEY_CURRENT_USER, "Rights", c.access, &key), ERROR_SUCCESS);
+    EXPECT_EQ(open(HKEY_CURRENT_USER, "Rights", c.access, &key), ERROR_SUCCESS);
+    if (key == nullptr) continue;
     EXPECT_EQ(get(key, "v").status, c.query);
     EXPECT_EQ(set(key, "v", "x"), c.set);
     char name[256];
@@ -239,6 +288,9 @@ TEST_F(Keys, Deleting) {
       {"Tree", ERROR_ACCESS_DENIED, false},  // has sub-keys
       {"Tree\\Missing", ERROR_FILE_NOT_FOUND, false},
       {"\\Tree\\Leaf", ERROR_BAD_PATHNAME, false},
+      {"Tree\\\\Leaf", ERROR_SUCCESS, true},
+      {"Tree\\Leaf\\", ERROR_SUCCESS, true},
+      {"Tree\\\\\\Leaf\\\\\\", ERROR_SUCCESS, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -255,6 +307,19 @@ TEST_F(Keys, Deleting) {
   leaf = create("Tree\\Leaf");
   EXPECT_EQ(get(leaf, "v").status, ERROR_FILE_NOT_FOUND);
   RegCloseKey(leaf);
+}
+
+// No name is not the key itself: nothing is deleted. "" still names it.
+TEST_F(Keys, DeletingWithNoNameIsRefused) {
+  HKEY key = create("Kept");
+  ASSERT_EQ(set(key, "v", "x"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyA(key, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(get(key, "v").data, "x");
+  EXPECT_EQ(open_status(HKEY_CURRENT_USER, "Kept", KEY_READ), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyA(key, ""), ERROR_SUCCESS);
+  EXPECT_EQ(open_status(HKEY_CURRENT_USER, "Kept", KEY_READ), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
 }
 
 TEST_F(Keys, HandlesOnADeletedKeyAnswerKeyDeletedAndCloseNormally) {

@@ -32,12 +32,13 @@ TEST(Names, SplitPath) {
       {"One", ERROR_SUCCESS, {"One"}},
       {"One\\Two\\Three", ERROR_SUCCESS, {"One", "Two", "Three"}},
       {"One\\", ERROR_SUCCESS, {"One"}},
-      {"One\\\\\\", ERROR_SUCCESS, {"One"}},
-      {"One\\\\Two\\\\\\Three", ERROR_SUCCESS, {"One", "Two", "Three"}},
       {"With space\\and.dot", ERROR_SUCCESS, {"With space", "and.dot"}},
       {"\\", ERROR_BAD_PATHNAME, {}},
       {"\\One", ERROR_BAD_PATHNAME, {}},
       {"\\\\One", ERROR_BAD_PATHNAME, {}},
+      {"One\\\\Two", ERROR_SUCCESS, {"One", "Two"}},
+      {"One\\\\\\Two\\\\", ERROR_SUCCESS, {"One", "Two"}},
+      {"One\\\\", ERROR_SUCCESS, {"One"}},
       {long_path.c_str(), ERROR_INVALID_PARAMETER, {}},
   };
   for (const Case& c : cases) {

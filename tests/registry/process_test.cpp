@@ -20,6 +20,7 @@
 
 #include "probe.h"
 #include "registry_helpers.h"
+#include "store_files.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/temp_registry.h"
@@ -43,17 +44,6 @@ class Processes : public ::testing::Test {
 
   test_support::TempRegistry temp_;
 };
-
-std::string integrity(const std::string& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-  std::string result = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return result;
-}
 
 TEST_F(Processes, AKilledWriterLosesNothingItAcknowledged) {
   std::mt19937 random(20261221);
@@ -177,23 +167,29 @@ void expect_as_nobody(const std::vector<ProbeCase>& cases, const test_support::E
 TEST_F(Processes, AStoreTheUserMayNotMake) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as an unprivileged user";
   // Folders of root's that another user may enter but not change: the
-  // store's own folder, and a parent of a store folder still to be made.
+  // store's own folder, which is not theirs to use, and a parent of a store
+  // folder still to be made.
   ASSERT_EQ(::chmod(temp_.dir().c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(store().c_str(), 0755), 0);
-  for (const std::string& home : {store(), store() + "/below"}) {
-    SCOPED_TRACE(home);
-    const test_support::Environment environment = {{"WINREG_HOME", home}};
-    const std::vector<ProbeCase> cases = {
-        {{"open", "", "0x19"}, "status 0\n"},
-        {{"open", "", "0xF003F"}, "status 5\n"},
-        {{"open", "Software", "0x19"}, "status 2\n"},
-        {{"create", "Software"}, "status 5\n"},
-        {{"set", "", "v", "x"}, "status 5\n"},
-        {{"delete", "Software"}, "status 2\n"},
-    };
-    expect_as_nobody(cases, environment);
-    EXPECT_TRUE(fs::is_empty(store()));
-  }
+  expect_as_nobody(
+      {
+          {{"open", "Software", "0x19"}, "status 1011\n"},
+          {{"create", "Software"}, "status 1011\n"},
+          {{"set", "", "v", "x"}, "status 1011\n"},
+          {{"delete", "Software"}, "status 1011\n"},
+      },
+      env());
+  expect_as_nobody(
+      {
+          {{"open", "", "0x19"}, "status 0\n"},
+          {{"open", "", "0xF003F"}, "status 5\n"},
+          {{"open", "Software", "0x19"}, "status 2\n"},
+          {{"create", "Software"}, "status 5\n"},
+          {{"set", "", "v", "x"}, "status 5\n"},
+          {{"delete", "Software"}, "status 2\n"},
+      },
+      {{"WINREG_HOME", store() + "/below"}});
+  EXPECT_TRUE(fs::is_empty(store()));
 }
 
 TEST_F(Processes, AStoreTheUserMayOnlyRead) {
@@ -203,11 +199,14 @@ TEST_F(Processes, AStoreTheUserMayOnlyRead) {
   HKEY key = create("Software\\Tavrin");
   ASSERT_EQ(set(key, "Label", "kept"), ERROR_SUCCESS);
   RegCloseKey(key);
-  winreg_test_reset();  // closes the store: no log files left beside it
+  winreg_test_reset();
   const std::string file = store() + "/registry.db";
   ASSERT_EQ(::chmod(temp_.dir().c_str(), 0755), 0);
+  // The store is theirs, but neither its folder nor its files may be written.
   ASSERT_EQ(::chown(store().c_str(), 65534, 65534), 0);
-  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  for (const std::string& name : entries(store())) {
+    ASSERT_EQ(::chown((store() + "/" + name).c_str(), 65534, 65534), 0);
+  }
 
   const std::vector<ProbeCase> cases = {
       {{"get", "Software\\Tavrin", "label"}, "data kept\nstatus 0\n"},
@@ -220,16 +219,21 @@ TEST_F(Processes, AStoreTheUserMayOnlyRead) {
       {{"delete", "Software\\Tavrin"}, "status 5\n"},
       {{"delete", "Software\\Missing"}, "status 2\n"},
   };
-  // The folder read-only, then the file alone.
-  for (auto [folder_mode, file_mode] : {std::pair{0500, 0400}, std::pair{0700, 0400}, std::pair{0500, 0600}}) {
+  // The folder and the files read-only, then the files alone (the file with
+  // its log and the log's index, when they are there).
+  for (auto folder_mode : {0500, 0700}) {
     SCOPED_TRACE(folder_mode);
-    SCOPED_TRACE(file_mode);
     ASSERT_EQ(::chmod(store().c_str(), static_cast<mode_t>(folder_mode)), 0);
-    ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(file_mode)), 0);
+    const std::set<std::string> names = entries(store());
+    for (const std::string& name : names) {
+      ASSERT_EQ(::chmod((store() + "/" + name).c_str(), 0400), 0);
+    }
     const std::string before = read_file(file);
+    const std::string log_before = read_file(file + "-wal");
     expect_as_nobody(cases, env());
     EXPECT_TRUE(read_file(file) == before);
-    EXPECT_EQ(entries(store()), std::set<std::string>{"registry.db"});
+    EXPECT_TRUE(read_file(file + "-wal") == log_before);
+    EXPECT_EQ(entries(store()), names);
   }
 }
 
