@@ -197,7 +197,9 @@ TEST_F(StoreSafety, AReaderThatMayOnlyReadSeesEveryCommit) {
 
 // A running process whose store is removed or replaced under it: a write
 // it is told succeeded is in the store at the path afterwards, or the write
-// fails. Its handles of keys that are gone stay gone.
+// fails. Its handles of keys that are gone stay gone. A store replaced by
+// hand comes with its log files: SQLite pairs a database with the log at
+// its path, so a file moved in alone would meet the old store's log.
 TEST_F(StoreSafety, AWriteAfterTheStoreIsRemovedOrReplacedIsKeptOrRefused) {
   enum class Change { remove_file, remove_all, replace };
   const std::vector<std::pair<const char*, Change>> cases = {
@@ -219,7 +221,8 @@ TEST_F(StoreSafety, AWriteAfterTheStoreIsRemovedOrReplacedIsKeptOrRefused) {
       // Keys of its own, so that ids of the first store name other keys here.
       for (const char* path : {"Elsewhere\\A", "Elsewhere\\B", "Elsewhere\\C\\D", "Session"})
         ASSERT_EQ(run_at(other, {"set", path, "x", "theirs"}), "status 0\n");
-      fs::rename(other + "/registry.db", home + "/registry.db");
+      for (const char* file : {"/registry.db-wal", "/registry.db-shm", "/registry.db"})
+        fs::rename(other + file, home + file);
     } else {
       for (const std::string& file : store_files(home))
         if (change == Change::remove_all || file.ends_with(".db")) fs::remove(file);
