@@ -217,6 +217,7 @@ class Run {
       made.node = *key;
     }
     const REGSAM most = empty_tree ? REGSAM{KEY_READ} : REGSAM{KEY_ALL_ACCESS};
+    desired = with_generic_rights_mapped(desired);
     if (desired & MAXIMUM_ALLOWED) {
       made.access = most;
     } else {
@@ -224,6 +225,16 @@ class Run {
       made.access = desired;
     }
     return ERROR_SUCCESS;
+  }
+
+  // The generic rights stand for the key rights Windows maps them to.
+  static REGSAM with_generic_rights_mapped(REGSAM desired) {
+    REGSAM rights = desired & ~REGSAM{GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL};
+    if (desired & GENERIC_READ) rights |= KEY_READ;
+    if (desired & GENERIC_WRITE) rights |= KEY_WRITE;
+    if (desired & GENERIC_EXECUTE) rights |= KEY_EXECUTE;
+    if (desired & GENERIC_ALL) rights |= KEY_ALL_ACCESS;
+    return rights;
   }
 
   REGSAM desired_access() {
@@ -237,6 +248,8 @@ class Run {
                                  KEY_SET_VALUE,
                                  KEY_CREATE_SUB_KEY,
                                  KEY_ENUMERATE_SUB_KEYS,
+                                 GENERIC_READ,
+                                 GENERIC_ALL,
                                  0};
     const std::uint8_t pick = input_.byte();
     return pick < std::size(kMasks) ? kMasks[pick] : input_.u32();
