@@ -4,6 +4,7 @@
 
 #include "runtime/error.h"
 #include "runtime/number.h"
+#include "text/ascii.h"
 
 namespace kit {
 
@@ -12,12 +13,7 @@ namespace {
 constexpr std::size_t kLongSize = 4;
 
 // Member names, like every name of the run-time, ignore ASCII case.
-bool same_name(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
+bool same_name(const std::string& a, const std::string& b) { return text::same_ignoring_ascii_case(a, b); }
 
 [[noreturn]] void struct_error(int code, const char* description, const std::string& operation) {
   runtime::raise(runtime::Error("TSTRUCT", code, description, operation));

@@ -8,6 +8,7 @@
 #include "date_text.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
+#include "text/ascii.h"
 
 namespace runtime {
 
@@ -80,12 +81,8 @@ Value STRTRAN(const Value& text, const Value& search, const Value& replacement) 
 
 Value UPPER(const Value& text) {
   if (!text.is_text()) argument_error(kUpperArgument, "UPPER");
-  std::string result = text.text();
   // Bytes, not characters: only a to z change, whatever the locale.
-  for (char& byte : result) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
-  return result;
+  return text::upper_ascii(text.text());
 }
 
 Value LEN(const Value& value) {

@@ -7,18 +7,11 @@
 
 #include "runtime/error.h"
 #include "runtime/settings.h"
+#include "text/ascii.h"
 
 namespace runtime {
 
 namespace {
-
-std::string upper_ascii(std::string_view name) {
-  std::string key(name);
-  for (char& byte : key) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
-  return key;
-}
 
 // Built on first use: registrations run during static initialisation, in
 // whatever order the linker placed the modules.
@@ -76,11 +69,11 @@ int run_main(const std::vector<std::string>& arguments) {
 }  // namespace
 
 RoutineRegistration::RoutineRegistration(const char* name, Routine routine) {
-  routines()[upper_ascii(name)] = routine;
+  routines()[text::upper_ascii(name)] = routine;
 }
 
 Routine find_routine(std::string_view name) {
-  const auto found = routines().find(upper_ascii(name));
+  const auto found = routines().find(text::upper_ascii(name));
   return found == routines().end() ? nullptr : found->second;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "text/ascii.h"
+
 namespace runtime {
 
 double Value::number() const {
@@ -29,9 +31,7 @@ void write_escaped(std::ostream& out, const std::string& text) {
     } else if (byte >= 0x20 && byte < 0x7F) {
       out << static_cast<char>(byte);
     } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out << escaped;
+      out << text::byte_escape(byte);
     }
   }
   out << '"';

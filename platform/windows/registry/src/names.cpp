@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/ascii.h"
+
 namespace winreg {
 
-std::string fold(std::string_view name) {
-  std::string folded(name);
-  std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return folded;
-}
+std::string fold(std::string_view name) { return text::upper_ascii(name); }
 
 LONG split_path(const char* path, std::vector<std::string_view>& levels) {
   levels.clear();
