@@ -1,9 +1,12 @@
 // Message box texts and titles from outside (registry data the program
 // shows): whatever their bytes, the box the terminal is sent holds only
 // printable characters and its line ends, is valid UTF-8 (printable ASCII
-// alone when the terminal's character set is not UTF-8), carries none of
-// the C1 controls some terminals obey, and stays a closed box whose lines
-// are all equally wide.
+// alone in the C locale), carries none of the C1 controls some terminals
+// obey nor the characters that reorder or hide text, and stays a closed box
+// whose lines are all equally wide in the columns the terminal gives them.
+#include <locale.h>
+#include <wchar.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,9 +45,26 @@ std::size_t decode(std::string_view text, char32_t& code) {
   return length;
 }
 
+// The bidirectional and zero-width format characters and the line and
+// paragraph separators: a terminal sent them may show a text reordered or
+// with parts hidden.
+bool reorders_or_hides(char32_t code) {
+  return code == 0x00AD || code == 0x061C || (code >= 0x200B && code <= 0x200F) ||
+         (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x2069) || code == 0xFEFF;
+}
+
+// The columns the terminal gives a character, as the C library measures it
+// in the charset's locale.
+int columns_of(char32_t code, const Charset& charset) {
+  const locale_t previous = uselocale(charset.locale());
+  const int columns = wcwidth(static_cast<wchar_t>(code));
+  uselocale(previous);
+  return columns;
+}
+
 // One line of what the terminal is sent, its line end taken off. Returns
-// its width in characters.
-std::size_t check_line(std::string_view line, Charset charset, const std::string& whole) {
+// its width in columns.
+std::size_t check_line(std::string_view line, const Charset& charset, const std::string& whole) {
   std::size_t columns = 0;
   while (!line.empty()) {
     char32_t code = 0;
@@ -53,13 +73,18 @@ std::size_t check_line(std::string_view line, Charset charset, const std::string
     FUZZ_CHECK(code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F),
                "control character U+" << std::hex << static_cast<std::uint32_t>(code) << " in " << fuzz::shown(whole));
     FUZZ_CHECK(charset == Charset::utf8 || code < 0x80, "a byte beyond ASCII in " << fuzz::shown(whole));
+    FUZZ_CHECK(!reorders_or_hides(code),
+               "format character U+" << std::hex << static_cast<std::uint32_t>(code) << " in " << fuzz::shown(whole));
+    const int width = columns_of(code, charset);
+    FUZZ_CHECK(width >= 0, "a character of no known width, U+" << std::hex << static_cast<std::uint32_t>(code)
+                                                                << ", in " << fuzz::shown(whole));
     line.remove_prefix(length);
-    ++columns;
+    columns += static_cast<std::size_t>(width);
   }
   return columns;
 }
 
-void check_safe(const std::string& raw, Charset charset) {
+void check_safe(const std::string& raw, const Charset& charset) {
   const std::string safe = winuser::terminal_text(raw, charset);
   check_line(safe, charset, safe);
   FUZZ_CHECK(winuser::terminal_text(safe, charset) == safe,
@@ -69,7 +94,7 @@ void check_safe(const std::string& raw, Charset charset) {
 // The box as the terminal is sent it: drawn by run_terminal_box on an output
 // stream in memory, its button pressed by a line end from an input that is
 // no terminal.
-std::string shown_box(const winuser::BoxContent& box, Charset charset) {
+std::string shown_box(const winuser::BoxContent& box, const Charset& charset) {
   char press[] = "\n";
   char* bytes = nullptr;
   std::size_t size = 0;
@@ -84,7 +109,7 @@ std::string shown_box(const winuser::BoxContent& box, Charset charset) {
   return drawn;
 }
 
-void check_box(const winuser::BoxContent& box, Charset charset) {
+void check_box(const winuser::BoxContent& box, const Charset& charset) {
   const std::string drawn = shown_box(box, charset);
   FUZZ_CHECK(!drawn.empty() && drawn.back() == '\n', "the box does not end a line: " << fuzz::shown(drawn));
   std::string_view rest = drawn;
@@ -114,14 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string button = input.counted();
   const std::string text = input.rest();
 
-  for (const Charset charset : {Charset::utf8, Charset::ascii}) {
-    check_safe(text, charset);
+  for (const Charset* charset : {&Charset::utf8, &Charset::ascii}) {
+    check_safe(text, *charset);
     winuser::BoxContent box;
     box.title = title;
     box.text = text;
     box.stop = (flags & 1) != 0;
     box.button = button;
-    check_box(box, charset);
+    check_box(box, *charset);
   }
   return 0;
 }

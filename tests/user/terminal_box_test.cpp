@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "terminal_box.h"
 
@@ -24,6 +25,14 @@ TEST(TerminalBox, DrawsTitleMarkTextAndButton) {
       "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore";
   const std::string eighty_x(80, 'x');
   const std::string escapes_at_cut = std::string(68, 'a') + "\x01\xc2\x85";
+  const auto wide = [](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "\xe6\x97\xa5";  // two columns each
+    return text;
+  };
+  const std::string wide_line = wide(40);
+  const std::string accent_at_cut = std::string(73, 'a') + "e\xcc\x81" "b";
+  const std::string tag_at_cut = std::string(70, 'a') + "\xf3\xa0\x80\x81";
   const BoxCase cases[] = {
       {"stop box", {"Stop", "cmquel01: 00", true, "OK"},
        "+- Stop -----------------+\n"
@@ -102,9 +111,78 @@ TEST(TerminalBox, DrawsTitleMarkTextAndButton) {
        "|                                                                             |\n"
        "|                                   [ OK ]                                    |\n"
        "+-----------------------------------------------------------------------------+\n"},
+      {"wide characters wrap by their columns", {"Stop", wide_line, true, "OK"},
+       "+- Stop " + std::string(70, '-') + "+\n"
+       "|" + std::string(77, ' ') + "|\n"
+       "|  (X)  " + wide(34) + "  |\n"
+       "|       " + wide(6) + std::string(58, ' ') + "|\n"
+       "|" + std::string(77, ' ') + "|\n"
+       "|" + std::string(35, ' ') + "[ OK ]" + std::string(36, ' ') + "|\n"
+       "+" + std::string(77, '-') + "+\n"},
+      {"a cut keeps a combining accent with its letter", {"Stop", accent_at_cut, false, "OK"},
+       "+- Stop " + std::string(71, '-') + "+\n"
+       "|" + std::string(78, ' ') + "|\n"
+       "|  " + std::string(73, 'a') + "e\xcc\x81  |\n"
+       "|  b" + std::string(75, ' ') + "|\n"
+       "|" + std::string(78, ' ') + "|\n"
+       "|" + std::string(36, ' ') + "[ OK ]" + std::string(36, ' ') + "|\n"
+       "+" + std::string(78, '-') + "+\n"},
+      {"a cut never splits a long escape", {"Stop", tag_at_cut, false, "OK"},
+       "+- Stop " + std::string(67, '-') + "+\n"
+       "|" + std::string(74, ' ') + "|\n"
+       "|  " + std::string(70, 'a') + "  |\n"
+       "|  \\U000E0001" + std::string(62, ' ') + "|\n"
+       "|" + std::string(74, ' ') + "|\n"
+       "|" + std::string(34, ' ') + "[ OK ]" + std::string(34, ' ') + "|\n"
+       "+" + std::string(74, '-') + "+\n"},
   };
   for (const BoxCase& c : cases) {
     EXPECT_EQ(winuser::draw_box(c.box, Charset::utf8), c.drawing) << c.what;
+  }
+}
+
+// Each text as the box shows it and the columns it takes there, in UTF-8 and
+// in the C locale, where every byte past ASCII is escaped. Whatever the
+// characters, the text's row must end in the border's own column.
+TEST(TerminalBox, KeepsItsRightBorderInLineWhateverTheCharacters) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string utf8;
+    std::size_t utf8_columns;
+    std::string c;  // one column a byte
+  } cases[] = {
+      {"ASCII", "cmquel01: 00", "cmquel01: 00", 12, "cmquel01: 00"},
+      {"accented Latin", "caf\xc3\xa9", "caf\xc3\xa9", 4, R"(caf\xC3\xA9)"},
+      {"East Asian wide", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 6,
+       R"(\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E)"},
+      {"wide beyond the BMP", "\xf0\x9f\x98\x80!", "\xf0\x9f\x98\x80!", 3, R"(\xF0\x9F\x98\x80!)"},
+      {"combining marks", "cafe\xcc\x81 a\xcc\x81\xcc\xa3", "cafe\xcc\x81 a\xcc\x81\xcc\xa3", 6,
+       R"(cafe\xCC\x81 a\xCC\x81\xCC\xA3)"},
+      {"right-to-left override", "a\xe2\x80\xae" "b", R"(a\u202Eb)", 8, R"(a\xE2\x80\xAEb)"},
+      {"right-to-left isolate", "a\xe2\x81\xa7" "b", R"(a\u2067b)", 8, R"(a\xE2\x81\xA7b)"},
+      {"zero-width space", "a\xe2\x80\x8b" "b", R"(a\u200Bb)", 8, R"(a\xE2\x80\x8Bb)"},
+      {"byte order mark", "\xef\xbb\xbf" "a", R"(\uFEFFa)", 7, R"(\xEF\xBB\xBFa)"},
+      {"soft hyphen", "a\xc2\xad" "b", R"(a\u00ADb)", 8, R"(a\xC2\xADb)"},
+      {"language tag", "a\xf3\xa0\x80\x81", R"(a\U000E0001)", 11, R"(a\xF3\xA0\x80\x81)"},
+      {"line separator", "a\xe2\x80\xa8" "b", R"(a\u2028b)", 8, R"(a\xE2\x80\xA8b)"},
+      {"paragraph separator", "a\xe2\x80\xa9" "b", R"(a\u2029b)", 8, R"(a\xE2\x80\xA9b)"},
+      {"unassigned code point", "a\xcd\xb8", R"(a\u0378)", 7, R"(a\xCD\xB8)"},
+      {"invalid bytes", "\xff\xe2\x82" "A", R"(\xFF\xE2\x82A)", 13, R"(\xFF\xE2\x82A)"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [charset, shown, columns] :
+         {std::tuple{Charset::utf8, c.utf8, c.utf8_columns}, std::tuple{Charset::ascii, c.c, c.c.size()}}) {
+      const char* locale = charset == Charset::utf8 ? "UTF-8" : "C";
+      EXPECT_EQ(winuser::terminal_text(c.bytes, charset), shown) << c.what << " in " << locale;
+      const std::string drawing = winuser::draw_box({"Stop", c.bytes, true, "OK"}, charset);
+      const std::size_t width = drawing.find('\n');  // the top border is ASCII
+      const std::size_t row = drawing.find('\n', width + 1) + 1;
+      ASSERT_GE(width, 9 + columns) << c.what << " in " << locale;
+      EXPECT_EQ(drawing.substr(row, drawing.find('\n', row) - row),
+                "|  (X)  " + shown + std::string(width - 9 - columns, ' ') + "|")
+          << c.what << " in " << locale;
+    }
   }
 }
 

@@ -2,9 +2,17 @@
 // taken from the locale.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <ostream>
 
 #include "terminal_text.h"
+
+namespace winuser {
+
+void PrintTo(const Charset& charset, std::ostream* out) { *out << charset.codeset(); }
+
+}  // namespace winuser
 
 namespace {
 
@@ -46,44 +54,46 @@ TEST(TerminalText, ShowsPrintableTextAndEscapesEverythingElse) {
     EXPECT_EQ(winuser::terminal_text(c.bytes, Charset::utf8), c.utf8) << c.what;
     EXPECT_EQ(winuser::terminal_text(c.bytes, Charset::ascii), c.ascii) << c.what;
   }
+  // Measured under a locale of its own: the process keeps the C locale.
+  EXPECT_EQ(MB_CUR_MAX, 1u);
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
 }
 
 TEST(TerminalText, CountsColumnsByCharacter) {
-  EXPECT_EQ(winuser::terminal_columns(""), 0u);
-  EXPECT_EQ(winuser::terminal_columns("caf\xc3\xa9"), 4u);
-  EXPECT_EQ(winuser::terminal_columns(R"(\x1B[0m)"), 7u);
+  EXPECT_EQ(winuser::terminal_columns("", Charset::utf8), 0u);
+  EXPECT_EQ(winuser::terminal_columns("caf\xc3\xa9", Charset::utf8), 4u);
+  EXPECT_EQ(winuser::terminal_columns(R"(\x1B[0m)", Charset::utf8), 7u);
 }
 
-TEST(TerminalCharset, ComesFromTheLocaleName) {
+// Sets the three variables (nullptr: unset) and asks for the charset.
+winuser::Charset charset_with(const char* lc_all, const char* lc_ctype, const char* lang) {
+  const std::pair<const char*, const char*> settings[] = {{"LC_ALL", lc_all}, {"LC_CTYPE", lc_ctype}, {"LANG", lang}};
+  for (const auto& [name, value] : settings) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  return winuser::terminal_charset();
+}
+
+TEST(TerminalCharset, IsTheNamedLocalesOrUtf8WhenThatIsNotInstalled) {
   const struct {
     const char* locale;
     Charset charset;
   } cases[] = {
-      {"", Charset::utf8},
       {"C.UTF-8", Charset::utf8},
-      {"en_US.utf8", Charset::utf8},
-      {"de_DE.UTF-8@euro", Charset::utf8},
+      {"C.utf8", Charset::utf8},
       {"C", Charset::ascii},
       {"POSIX", Charset::ascii},
-      {"en_US", Charset::ascii},
-      {"en_US.ISO-8859-1", Charset::ascii},
-      {"ja_JP.eucJP", Charset::ascii},
+      {"xx_XX.UTF-8", Charset::utf8},
+      {"xx_XX.ISO-8859-1", Charset::utf8},  // not installed anywhere
   };
-  for (const auto& c : cases) EXPECT_EQ(winuser::charset_of_locale(c.locale), c.charset) << c.locale;
+  for (const auto& c : cases) EXPECT_EQ(charset_with(c.locale, nullptr, nullptr), c.charset) << c.locale;
 }
 
 TEST(TerminalCharset, LcAllOverridesLcCtypeOverridesLang) {
-  const auto charset_with = [](const char* lc_all, const char* lc_ctype, const char* lang) {
-    const std::pair<const char*, const char*> settings[] = {{"LC_ALL", lc_all}, {"LC_CTYPE", lc_ctype}, {"LANG", lang}};
-    for (const auto& [name, value] : settings) {
-      if (value != nullptr) {
-        setenv(name, value, 1);
-      } else {
-        unsetenv(name);
-      }
-    }
-    return winuser::terminal_charset();
-  };
   EXPECT_EQ(charset_with(nullptr, nullptr, nullptr), Charset::utf8);
   EXPECT_EQ(charset_with(nullptr, nullptr, "C"), Charset::ascii);
   EXPECT_EQ(charset_with(nullptr, "C.UTF-8", "C"), Charset::utf8);

@@ -1,6 +1,7 @@
 // The desktop dialog, drawn with GTK 3.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -31,18 +32,14 @@ bool desktop_ready() {
   return ready;
 }
 
-// GTK takes UTF-8 only: each line is made valid (and free of control
-// characters) the same way as for the terminal, line ends kept.
+// GTK takes UTF-8 only: each line is made valid, and free of control and
+// format characters, the same way as for the terminal; line ends kept.
 std::string label_text(std::string_view text) {
+  const std::vector<std::string_view> lines = box_lines(text);
   std::string out;
-  while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    out += terminal_text(line, Charset::utf8);
-    if (end == std::string_view::npos) break;
-    out += '\n';
-    text.remove_prefix(end + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += terminal_text(lines[i], Charset::utf8);
   }
   return out;
 }

@@ -1,7 +1,6 @@
 #include "terminal_box.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <unistd.h>
 
@@ -19,63 +18,68 @@ struct Row {
   std::size_t columns;
 };
 
-// The byte length of the safe text's first `columns` characters.
-std::size_t prefix_bytes(std::string_view safe_text, std::size_t columns) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < safe_text.size(); ++i) {
-    if ((static_cast<unsigned char>(safe_text[i]) & 0xC0) == 0x80) continue;
-    if (seen == columns) return i;
-    ++seen;
+// The longest escape, \UHHHHHHHH; the others are \xHH and \uHHHH.
+constexpr std::size_t kLongestEscape = 10;
+
+std::size_t escape_length(char kind) {
+  switch (kind) {
+    case 'x': return 4;
+    case 'u': return 6;
+    case 'U': return kLongestEscape;
+    default: return 0;
   }
-  return safe_text.size();
 }
 
-// A cut moved back to the start of an escape (\xHH or \uHHHH) that it
-// would split, so that the escape reads whole on the next row.
+// A cut moved back to the start of an escape that it would split, so that
+// the escape reads whole on the next row.
 std::size_t keep_escape_whole(std::string_view safe_line, std::size_t cut) {
-  const std::size_t from = cut > 5 ? cut - 5 : 1;
+  const std::size_t from = cut > kLongestEscape - 1 ? cut - (kLongestEscape - 1) : 1;
   for (std::size_t at = from; at < cut; ++at) {
     if (safe_line[at] != '\\' || at + 1 >= safe_line.size()) continue;
-    const std::size_t length = safe_line[at + 1] == 'x' ? 4 : safe_line[at + 1] == 'u' ? 6 : 0;
-    if (at + length > cut) return at;
+    if (at + escape_length(safe_line[at + 1]) > cut) return at;
   }
   return cut;
 }
 
-void wrap_into(std::string_view safe_line, std::size_t width, std::vector<Row>& rows) {
-  while (terminal_columns(safe_line) > width) {
-    std::size_t cut = prefix_bytes(safe_line, width);
+void wrap_into(std::string_view safe_line, std::size_t width, const Charset& charset, std::vector<Row>& rows) {
+  while (terminal_columns(safe_line, charset) > width) {
+    std::size_t cut = terminal_prefix(safe_line, width, charset);
     const std::size_t blank = safe_line.substr(0, cut).rfind(' ');
     cut = blank != std::string_view::npos && blank > 0 ? blank + 1 : keep_escape_whole(safe_line, cut);
     const std::string_view row = safe_line.substr(0, cut);
-    rows.push_back({std::string(row), terminal_columns(row)});
+    rows.push_back({std::string(row), terminal_columns(row, charset)});
     safe_line.remove_prefix(cut);
   }
-  rows.push_back({std::string(safe_line), terminal_columns(safe_line)});
+  rows.push_back({std::string(safe_line), terminal_columns(safe_line, charset)});
 }
 
-std::vector<Row> text_rows(std::string_view text, std::size_t width, Charset charset) {
+std::vector<Row> text_rows(std::string_view text, std::size_t width, const Charset& charset) {
   std::vector<Row> rows;
-  while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    wrap_into(terminal_text(line, charset), width, rows);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  for (const std::string_view line : box_lines(text)) wrap_into(terminal_text(line, charset), width, charset, rows);
   return rows;
 }
 
 }  // namespace
 
-std::string draw_box(const BoxContent& box, Charset charset) {
+std::vector<std::string_view> box_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) return lines;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::string draw_box(const BoxContent& box, const Charset& charset) {
   const std::string title = terminal_text(box.title, charset);
   const std::string button = "[ " + terminal_text(box.button, charset) + " ]";
   const std::size_t mark_columns = box.stop ? kStopMark.size() : 0;
   const std::vector<Row> rows = text_rows(box.text, kBoxColumns - kRowFrame - mark_columns, charset);
-  const std::size_t title_columns = terminal_columns(title);
-  const std::size_t button_columns = terminal_columns(button);
+  const std::size_t title_columns = terminal_columns(title, charset);
+  const std::size_t button_columns = terminal_columns(button, charset);
 
   std::size_t text_columns = 0;
   for (const Row& row : rows) text_columns = std::max(text_columns, row.columns);
@@ -96,7 +100,7 @@ std::string draw_box(const BoxContent& box, Charset charset) {
   return out;
 }
 
-void run_terminal_box(const BoxContent& box, Charset charset, std::FILE* in, std::FILE* out) {
+void run_terminal_box(const BoxContent& box, const Charset& charset, std::FILE* in, std::FILE* out) {
   const bool interactive = isatty(fileno(in)) == 1;
   std::fputs(draw_box(box, charset).c_str(), out);
   if (interactive) {

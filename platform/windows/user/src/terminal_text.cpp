@@ -1,115 +1,211 @@
 #include "terminal_text.h"
 
+#include <langinfo.h>
+#include <wchar.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <iterator>
+
+#include "text/ascii.h"
 
 namespace winuser {
 namespace {
 
-void append_byte_escape(std::string& out, unsigned char byte) {
-  char escape[5];
-  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+// A locale object for character types alone; null when `name` is not
+// installed.
+locale_t ctype_locale(const char* name) { return newlocale(LC_CTYPE_MASK, name, nullptr); }
+
+// The two shared charsets' locale objects, made on first use and kept for
+// the life of the process. Where C.UTF-8 is not installed, UTF-8 falls back
+// to the C locale, which still shows printable ASCII safely.
+locale_t c_locale() {
+  static const locale_t made = [] {
+    const locale_t c = ctype_locale("C");
+    return c != nullptr ? c : LC_GLOBAL_LOCALE;
+  }();
+  return made;
+}
+
+locale_t utf8_locale() {
+  static const locale_t made = [] {
+    const locale_t utf8 = ctype_locale("C.UTF-8");
+    return utf8 != nullptr ? utf8 : c_locale();
+  }();
+  return made;
+}
+
+// The calling thread decodes and measures under a charset's locale for as
+// long as this lives; the thread's own locale comes back after.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const Charset& charset) : previous_(uselocale(charset.locale())) {}
+  ~LocaleScope() { uselocale(previous_); }
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+// Characters that change how the text around them shows without showing
+// themselves: the format characters (general category Cf, as of Unicode 15)
+// and the line and paragraph separators. The C library has no class for
+// them; it takes the format characters for printable ones of no width.
+struct CodeRange {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+constexpr CodeRange kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool is_invisible(std::uint32_t code) {
+  return std::any_of(std::begin(kInvisible), std::end(kInvisible),
+                     [code](const CodeRange& range) { return code >= range.first && code <= range.last; });
+}
+
+// The last code point; the C library still decodes UTF-8's longer forms of
+// old, which go past it.
+constexpr std::uint32_t kLastCodePoint = 0x10FFFF;
+
+// The character at the front of `bytes` in the thread's locale: its byte
+// length, or 0 when no character of the charset starts there.
+std::size_t next_character(std::string_view bytes, wchar_t& character) {
+  std::mbstate_t state{};
+  const std::size_t length = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
+  if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) return 0;
+  if (static_cast<std::uint32_t>(character) > kLastCodePoint) return 0;
+  return length == 0 ? 1 : length;  // the zero byte, a character of one byte
+}
+
+// Whether the terminal may be sent the character as it is: not a control,
+// not invisible, and of a width the C library knows (it knows none for code
+// points not yet assigned, which a terminal might draw at any width).
+bool shows_itself(wchar_t character) {
+  return std::iswcntrl(static_cast<std::wint_t>(character)) == 0 &&
+         !is_invisible(static_cast<std::uint32_t>(character)) && wcwidth(character) >= 0;
+}
+
+// ASCII controls by their byte, as \xHH; any other character by its code
+// point, as \uHHHH or, past U+FFFF, \UHHHHHHHH.
+void append_character_escape(std::string& out, wchar_t character) {
+  const auto code = static_cast<std::uint32_t>(character);
+  if (code < 0x80) {
+    out += text::byte_escape(static_cast<unsigned char>(code));
+    return;
+  }
+  char escape[11];
+  std::snprintf(escape, sizeof escape, code <= 0xFFFF ? "\\u%04X" : "\\U%08X", static_cast<unsigned>(code));
   out += escape;
 }
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+// The columns of the character at the front of a safe text, and its byte
+// length in `length`. What is no character of the charset, or has no width
+// (neither is in a safe text), counts one column a byte.
+std::size_t front_columns(std::string_view safe_text, std::size_t& length) {
+  wchar_t character = 0;
+  length = next_character(safe_text, character);
+  if (length == 0) {
+    length = 1;
+    return 1;
+  }
+  const int width = wcwidth(character);
+  return width >= 0 ? static_cast<std::size_t>(width) : 1;
+}
 
-// The length of the valid UTF-8 sequence at the start of bytes, or 0 when
-// none starts there. Lead bytes and the ranges of their second byte follow
-// the well-formed table of UTF-8, which rules out overlong forms, surrogates
-// and code points past U+10FFFF.
-std::size_t utf8_sequence_length(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
+bool environment_names_locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
   }
-  if (bytes.size() < length) return 0;
-  const auto second = static_cast<unsigned char>(bytes[1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!is_continuation(static_cast<unsigned char>(bytes[i]))) return 0;
-  }
-  return length;
+  return false;
 }
 
 }  // namespace
 
-Charset charset_of_locale(std::string_view locale) {
-  if (locale.empty()) return Charset::utf8;
-  const std::size_t dot = locale.find('.');
-  if (dot == std::string_view::npos) return Charset::ascii;
-  std::string_view codeset = locale.substr(dot + 1);
-  codeset = codeset.substr(0, codeset.find('@'));
-  std::string folded;
-  for (char c : codeset) {
-    if (c == '-') continue;
-    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+constinit const Charset Charset::utf8{Charset::Kind::utf8};
+constinit const Charset Charset::ascii{Charset::Kind::ascii};
+
+Charset::Charset(locale_t named) : kind_(Kind::named), named_(named, freelocale) {}
+
+locale_t Charset::locale() const {
+  switch (kind_) {
+    case Kind::utf8: return utf8_locale();
+    case Kind::ascii: return c_locale();
+    case Kind::named: return named_.get();
   }
-  return folded == "utf8" ? Charset::utf8 : Charset::ascii;
+  return c_locale();
+}
+
+std::string_view Charset::codeset() const {
+  const locale_t own = locale();
+  return own == LC_GLOBAL_LOCALE ? nl_langinfo(CODESET) : nl_langinfo_l(CODESET, own);
 }
 
 Charset terminal_charset() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return charset_of_locale(value);
-  }
-  return Charset::utf8;
+  // Given "", newlocale reads LC_ALL, LC_CTYPE and LANG itself, in that
+  // order; with none of them set it would give the C locale, where UTF-8 is
+  // meant.
+  if (!environment_names_locale()) return Charset::utf8;
+  const locale_t named = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (named == nullptr) return Charset::utf8;  // named, but not installed
+  return Charset(named);
 }
 
-std::string terminal_text(std::string_view bytes, Charset charset) {
+std::string terminal_text(std::string_view bytes, const Charset& charset) {
+  const LocaleScope scope(charset);
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
-    const auto byte = static_cast<unsigned char>(bytes[0]);
-    if (byte < 0x20 || byte == 0x7F) {
-      append_byte_escape(out, byte);
-      bytes.remove_prefix(1);
-      continue;
-    }
-    if (byte < 0x80) {
-      out += static_cast<char>(byte);
-      bytes.remove_prefix(1);
-      continue;
-    }
-    const std::size_t length = charset == Charset::utf8 ? utf8_sequence_length(bytes) : 0;
+    wchar_t character = 0;
+    const std::size_t length = next_character(bytes, character);
     if (length == 0) {
-      append_byte_escape(out, byte);
+      out += text::byte_escape(static_cast<unsigned char>(bytes[0]));
       bytes.remove_prefix(1);
       continue;
     }
-    const auto second = static_cast<unsigned char>(bytes[1]);
-    if (byte == 0xC2 && second <= 0x9F) {
-      char escape[7];
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(second));
-      out += escape;
-    } else {
+    if (shows_itself(character)) {
       out.append(bytes.substr(0, length));
+    } else {
+      append_character_escape(out, character);
     }
     bytes.remove_prefix(length);
   }
   return out;
 }
 
-std::size_t terminal_columns(std::string_view safe_text) {
+std::size_t terminal_columns(std::string_view safe_text, const Charset& charset) {
+  const LocaleScope scope(charset);
   std::size_t columns = 0;
-  for (char c : safe_text) {
-    if (!is_continuation(static_cast<unsigned char>(c))) ++columns;
+  while (!safe_text.empty()) {
+    std::size_t length = 0;
+    columns += front_columns(safe_text, length);
+    safe_text.remove_prefix(length);
   }
   return columns;
+}
+
+std::size_t terminal_prefix(std::string_view safe_text, std::size_t columns, const Charset& charset) {
+  const LocaleScope scope(charset);
+  std::size_t seen = 0;
+  std::size_t at = 0;
+  while (at < safe_text.size()) {
+    std::size_t length = 0;
+    const std::size_t width = front_columns(safe_text.substr(at), length);
+    if (seen + width > columns) break;
+    seen += width;
+    at += length;
+  }
+  return at;
 }
 
 }  // namespace winuser
