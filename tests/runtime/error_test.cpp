@@ -1,10 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "support/runtime_error_matcher.h"
 
 namespace {
 
 using runtime::Value;
+using testing::AllOf;
+using testing::Property;
+using testing::StrEq;
+using testing::Throws;
 
 TEST(Condition, ALogicalIsItsOwnCondition) {
   EXPECT_TRUE(runtime::condition(true));
@@ -13,16 +19,11 @@ TEST(Condition, ALogicalIsItsOwnCondition) {
 
 TEST(Condition, AnythingElseRaisesBase1066) {
   for (const Value& value : {Value(), Value(0), Value(1.0), Value(""), Value(".T.")}) {
-    try {
-      runtime::condition(value);
-      ADD_FAILURE() << "no error for " << value;
-    } catch (const runtime::Error& error) {
-      EXPECT_EQ(error.subsystem(), "BASE");
-      EXPECT_EQ(error.code(), 1066);
-      EXPECT_EQ(error.description(), "Argument error");
-      EXPECT_EQ(error.operation(), "conditional");
-      EXPECT_STREQ(error.what(), "BASE/1066  Argument error: conditional");
-    }
+    SCOPED_TRACE(value);
+    EXPECT_THAT([&] { runtime::condition(value); },
+                Throws<runtime::Error>(AllOf(
+                    test_support::run_time_error("BASE", 1066, "Argument error", "conditional"),
+                    Property("what", &runtime::Error::what, StrEq("BASE/1066  Argument error: conditional")))));
   }
 }
 
