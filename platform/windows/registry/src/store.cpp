@@ -37,6 +37,12 @@ void copy_data(DWORD type, std::string_view data, DataSink& sink) {
   if (sink.copied && !data.empty()) std::memcpy(sink.buffer, data.data(), data.size());
 }
 
+// Whether a walk asking for `index` in the store as `now` shows it goes on
+// from where `cursor` stands.
+bool continues(const Cursor& cursor, const StoreVersion& now, DWORD index) {
+  return cursor.valid && cursor.version == now && index == cursor.index + 1;
+}
+
 }  // namespace
 
 enum Store::Query : int {
@@ -372,7 +378,7 @@ LONG Store::child_at(std::int64_t parent, DWORD index, Cursor& cursor, NameSink&
   if (db_ == nullptr) return ERROR_NO_MORE_ITEMS;
   StoreVersion now;
   if (LONG status = version(now); status != ERROR_SUCCESS) return status;
-  bool next = cursor.valid && cursor.version == now && index == cursor.index + 1;
+  bool next = continues(cursor, now, index);
   Statement statement(*this, next ? kChildAfter : kChildAt);
   statement.bind(1, parent);
   if (next)
@@ -392,7 +398,7 @@ LONG Store::value_at(std::int64_t key, DWORD index, Cursor& cursor, NameSink& na
   if (db_ == nullptr) return ERROR_NO_MORE_ITEMS;
   StoreVersion now;
   if (LONG status = version(now); status != ERROR_SUCCESS) return status;
-  bool next = cursor.valid && cursor.version == now && index == cursor.index + 1;
+  bool next = continues(cursor, now, index);
   Statement statement(*this, next ? kValueAfter : kValueAt);
   int rc = statement.bind(1, key).bind(2, next ? cursor.seq : std::int64_t{index}).step();
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
