@@ -78,7 +78,9 @@ winuser::Charset charset_with(const char* lc_all, const char* lc_ctype, const ch
   return winuser::terminal_charset();
 }
 
-TEST(TerminalCharset, IsTheNamedLocalesOrUtf8WhenThatIsNotInstalled) {
+// A locale that is named but not installed counts as UTF-8 only where its
+// name says so; any other stays ASCII, which every terminal shows safely.
+TEST(TerminalCharset, IsTheNamedLocalesOrWhatTheNameSaysWhenThatIsNotInstalled) {
   const struct {
     const char* locale;
     Charset charset;
@@ -87,8 +89,11 @@ TEST(TerminalCharset, IsTheNamedLocalesOrUtf8WhenThatIsNotInstalled) {
       {"C.utf8", Charset::utf8},
       {"C", Charset::ascii},
       {"POSIX", Charset::ascii},
-      {"xx_XX.UTF-8", Charset::utf8},
-      {"xx_XX.ISO-8859-1", Charset::utf8},  // not installed anywhere
+      {"xx_XX.UTF-8", Charset::utf8},  // none of the xx_XX ones is installed anywhere
+      {"xx_XX.utf8@euro", Charset::utf8},
+      {"xx_XX.ISO-8859-1", Charset::ascii},
+      {"xx_XX", Charset::ascii},
+      {"xx_XX@UTF-8", Charset::ascii},
   };
   for (const auto& c : cases) EXPECT_EQ(charset_with(c.locale, nullptr, nullptr), c.charset) << c.locale;
 }

@@ -122,12 +122,23 @@ std::size_t front_columns(std::string_view safe_text, std::size_t& length) {
   return width >= 0 ? static_cast<std::size_t>(width) : 1;
 }
 
-bool environment_names_locale() {
+// The locale the environment names, as newlocale reads it: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty; nullptr for none.
+const char* named_locale() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
+    if (value != nullptr && *value != '\0') return value;
   }
-  return false;
+  return nullptr;
+}
+
+// Whether a locale's name ("language_TERRITORY.codeset@modifier") names
+// UTF-8 as its character set.
+bool names_utf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+  return text::same_ignoring_ascii_case(codeset, "UTF-8") || text::same_ignoring_ascii_case(codeset, "utf8");
 }
 
 }  // namespace
@@ -155,10 +166,15 @@ Charset terminal_charset() {
   // Given "", newlocale reads LC_ALL, LC_CTYPE and LANG itself, in that
   // order; with none of them set it would give the C locale, where UTF-8 is
   // meant.
-  if (!environment_names_locale()) return Charset::utf8;
+  const char* name = named_locale();
+  if (name == nullptr) return Charset::utf8;
   const locale_t named = newlocale(LC_CTYPE_MASK, "", nullptr);
-  if (named == nullptr) return Charset::utf8;  // named, but not installed
-  return Charset(named);
+  if (named != nullptr) return Charset(named);
+  // Named but not installed: its name is trusted where it says UTF-8. Any
+  // other character set is shown as ASCII alone, since bytes that UTF-8
+  // would let through can be controls to such a terminal (0x9B starts an
+  // escape sequence in 8-bit character sets).
+  return names_utf8(name) ? Charset::utf8 : Charset::ascii;
 }
 
 std::string terminal_text(std::string_view bytes, const Charset& charset) {
