@@ -48,9 +48,10 @@ void run_pair(benchmark::State& state, const PairedCase& paired) {
 }  // namespace
 
 void register_pair(const PairedCase& paired) {
-  benchmark::RegisterBenchmark(paired.name.c_str(), [&paired](benchmark::State& state) { run_pair(state, paired); })
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  benchmark::internal::Benchmark* timed =
+      benchmark::RegisterBenchmark(paired.name.c_str(), [&paired](benchmark::State& state) { run_pair(state, paired); });
+  timed->UseManualTime()->Unit(benchmark::kMillisecond);
+  if (paired.blocks > 0) timed->Iterations(paired.blocks);
 }
 
 void PairReporter::ReportRuns(const std::vector<Run>& runs) {

@@ -17,6 +17,7 @@ struct PairedCase {
   std::function<void()> bare;  // the same operation's statements on the bare connection
   double steps = 1;            // calls that one operation makes: 1, or a whole walk's
   int block = 200;             // operations in a timed block, some milliseconds' worth
+  int blocks = 0;              // blocks of each to time; 0 leaves it to the benchmark library
 };
 
 // Registers `paired` as a benchmark whose counters are the median time of

@@ -324,7 +324,9 @@ void add_by_name_cases(std::vector<PairedCase>& cases, long count) {
 // position after the one it last answered.
 void add_walk_cases(std::vector<PairedCase>& cases, long count) {
   const double steps = static_cast<double>(count + 1);
+  // A long walk is a block of its own; three of each give a median.
   const int block = count == kSmall ? 20 : 1;
+  const int blocks = count == kSmall ? 0 : 3;
   const Key& values = fixture.with_values(count);
   const Key& sub_keys = fixture.with_sub_keys(count);
   cases.push_back({"RegEnumValueA walk, per value, " + std::to_string(count) + " values",
@@ -363,7 +365,7 @@ void add_walk_cases(std::vector<PairedCase>& cases, long count) {
                      }
                      expect_walked(seen - 1, count);
                    },
-                   steps, block});
+                   steps, block, blocks});
   cases.push_back({"RegEnumKeyA walk, per sub-key, " + std::to_string(count) + " sub-keys",
                    [count, &sub_keys] {
                      long seen = 0;
@@ -393,7 +395,7 @@ void add_walk_cases(std::vector<PairedCase>& cases, long count) {
                      }
                      expect_walked(seen - 1, count);
                    },
-                   steps, block});
+                   steps, block, blocks});
 }
 
 }  // namespace
