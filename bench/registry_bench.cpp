@@ -24,6 +24,7 @@
 #include "bare_connection.h"
 #include "paired_cases.h"
 #include "store_sql.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ constexpr const char* kQuelvarPath = "Software\\Tavrin\\Quelvar";
 const BYTE* bytes(std::string_view text) { return reinterpret_cast<const BYTE*>(text.data()); }
 
 // The store's folded form of a name: ASCII letters upper-cased.
-std::string fold(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
+std::string fold(std::string_view name) { return text::upper_ascii(name); }
 
 std::vector<std::string> folded_levels(std::string_view path) {
   std::vector<std::string> levels;
