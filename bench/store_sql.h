@@ -1,5 +1,5 @@
-// The statements the registry's store runs, word for word, prepared on the
-// bench's own connection.
+// The statements the registry's store runs, prepared on the bench's own
+// connection.
 #pragma once
 
 #include <sqlite3.h>
@@ -7,35 +7,34 @@
 #include <cstdint>
 
 #include "bare_connection.h"
+#include "handles.h"
+#include "statements.h"
 
 namespace bench {
 
 // The id of the current user's root key in the store's schema.
-inline constexpr std::int64_t kRootId = 0;
+inline constexpr std::int64_t kRootId = winreg::kRootKey;
 
 struct StoreSql {
   explicit StoreSql(BareConnection& bare)
-      : begin(bare.prepare("BEGIN")),
-        begin_write(bare.prepare("BEGIN IMMEDIATE")),
-        commit(bare.prepare("COMMIT")),
-        rollback(bare.prepare("ROLLBACK")),
-        data_version(bare.prepare("PRAGMA data_version")),
-        key_exists(bare.prepare("SELECT 1 FROM keys WHERE id = ?1")),
-        find_child(bare.prepare("SELECT id FROM keys WHERE parent = ?1 AND folded = ?2")),
-        add_child(bare.prepare("INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)")),
-        has_children(bare.prepare("SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1")),
-        remove_values(bare.prepare("DELETE FROM vals WHERE key = ?1")),
-        remove_key(bare.prepare("DELETE FROM keys WHERE id = ?1")),
-        find_value(bare.prepare("SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2")),
-        update_value(bare.prepare("UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND folded = ?2")),
-        add_value(bare.prepare("INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)")),
-        child_at(bare.prepare("SELECT name, folded FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2")),
-        child_after(
-            bare.prepare("SELECT name, folded FROM keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded LIMIT 1")),
-        value_at(
-            bare.prepare("SELECT name, type, data, seq FROM vals WHERE key = ?1 ORDER BY seq LIMIT 1 OFFSET ?2")),
-        value_after(
-            bare.prepare("SELECT name, type, data, seq FROM vals WHERE key = ?1 AND seq > ?2 ORDER BY seq LIMIT 1")) {}
+      : begin(bare.prepare(winreg::sql::kBegin)),
+        begin_write(bare.prepare(winreg::sql::kBeginWrite)),
+        commit(bare.prepare(winreg::sql::kCommit)),
+        rollback(bare.prepare(winreg::sql::kRollback)),
+        data_version(bare.prepare(winreg::sql::kDataVersion)),
+        key_exists(bare.prepare(winreg::sql::kKeyExists)),
+        find_child(bare.prepare(winreg::sql::kFindChild)),
+        add_child(bare.prepare(winreg::sql::kAddChild)),
+        has_children(bare.prepare(winreg::sql::kHasChildren)),
+        remove_values(bare.prepare(winreg::sql::kRemoveValues)),
+        remove_key(bare.prepare(winreg::sql::kRemoveKey)),
+        find_value(bare.prepare(winreg::sql::kFindValue)),
+        update_value(bare.prepare(winreg::sql::kUpdateValue)),
+        add_value(bare.prepare(winreg::sql::kAddValue)),
+        child_at(bare.prepare(winreg::sql::kChildAt)),
+        child_after(bare.prepare(winreg::sql::kChildAfter)),
+        value_at(bare.prepare(winreg::sql::kValueAt)),
+        value_after(bare.prepare(winreg::sql::kValueAfter)) {}
 
   sqlite3_stmt* begin;
   sqlite3_stmt* begin_write;

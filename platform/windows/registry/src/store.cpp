@@ -9,6 +9,7 @@
 
 #include "new_store.h"
 #include "schema.h"
+#include "statements.h"
 #include "statuses.h"
 
 namespace winreg {
@@ -71,27 +72,28 @@ enum Store::Query : int {
 
 namespace {
 
+// In the order of Store::Query.
 constexpr const char* kSql[] = {
-    "BEGIN",
-    "BEGIN IMMEDIATE",  // a writer waits here for another, never later
-    "COMMIT",
-    "ROLLBACK",
-    "PRAGMA data_version",
-    "PRAGMA application_id",
-    "SELECT count(*) FILTER (WHERE type = 'table' AND name IN ('keys', 'vals')) FROM sqlite_schema",
-    "SELECT 1 FROM keys WHERE id = ?1",
-    "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2",
-    "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)",
-    "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
-    "DELETE FROM vals WHERE key = ?1",
-    "DELETE FROM keys WHERE id = ?1",
-    "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2",
-    "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND folded = ?2",
-    "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)",
-    "SELECT name, folded FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
-    "SELECT name, folded FROM keys WHERE parent = ?1 AND folded > ?2 ORDER BY folded LIMIT 1",
-    "SELECT name, type, data, seq FROM vals WHERE key = ?1 ORDER BY seq LIMIT 1 OFFSET ?2",
-    "SELECT name, type, data, seq FROM vals WHERE key = ?1 AND seq > ?2 ORDER BY seq LIMIT 1",
+    sql::kBegin,
+    sql::kBeginWrite,
+    sql::kCommit,
+    sql::kRollback,
+    sql::kDataVersion,
+    sql::kApplicationId,
+    sql::kTableCount,
+    sql::kKeyExists,
+    sql::kFindChild,
+    sql::kAddChild,
+    sql::kHasChildren,
+    sql::kRemoveValues,
+    sql::kRemoveKey,
+    sql::kFindValue,
+    sql::kUpdateValue,
+    sql::kAddValue,
+    sql::kChildAt,
+    sql::kChildAfter,
+    sql::kValueAt,
+    sql::kValueAfter,
 };
 
 }  // namespace
