@@ -153,22 +153,23 @@ struct Fixture {
 
 Fixture fixture;
 
-// The bare side of a read call: its lookups in a transaction that the call,
-// having changed nothing, ends by rolling back.
+// The bare side of a call: its statements in one transaction, which a read
+// call, having changed nothing, ends by rolling back.
+template <typename Statements>
+void transaction(sqlite3_stmt* begin, sqlite3_stmt* end, Statements statements) {
+  { Step step(begin); }
+  statements(*fixture.sql);
+  { Step step(end); }
+}
+
 template <typename Lookups>
 void read_transaction(Lookups lookups) {
-  StoreSql& sql = *fixture.sql;
-  { Step begin(sql.begin); }
-  lookups(sql);
-  { Step rollback(sql.rollback); }
+  transaction(fixture.sql->begin, fixture.sql->rollback, lookups);
 }
 
 template <typename Changes>
 void write_transaction(Changes changes) {
-  StoreSql& sql = *fixture.sql;
-  { Step begin(sql.begin_write); }
-  changes(sql);
-  { Step commit(sql.commit); }
+  transaction(fixture.sql->begin_write, fixture.sql->commit, changes);
 }
 
 // A path's levels looked up from the root down; the root needs no check
