@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "connection.h"
 #include "new_store.h"
 #include "schema.h"
 #include "statements.h"
@@ -15,13 +16,6 @@
 namespace winreg {
 
 namespace {
-
-// How long a writer waits for another process's transaction.
-constexpr int kBusyTimeoutMs = 30000;
-
-// The log is cut back to this size after a checkpoint, and emptied when the
-// connection closes, so that a large write leaves no large log behind.
-constexpr int kLogSizeLimit = 1 << 20;
 
 void copy_name(std::string_view name, NameSink& sink) {
   sink.length = name.size();
@@ -121,10 +115,8 @@ class Store::Statement {
     if (stmt_ != nullptr) sqlite3_bind_int64(stmt_, index, number);
     return *this;
   }
-  // Bytes as a blob; no bytes stay a zero-length blob, not NULL.
   Statement& bind(int index, std::string_view bytes) {
-    const void* data = bytes.empty() ? "" : bytes.data();
-    if (stmt_ != nullptr) sqlite3_bind_blob64(stmt_, index, data, bytes.size(), SQLITE_STATIC);
+    if (stmt_ != nullptr) bind_bytes(stmt_, index, bytes);
     return *this;
   }
 
@@ -136,11 +128,7 @@ class Store::Statement {
   }
 
   std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-  std::string_view bytes(int column) const {
-    const void* bytes = sqlite3_column_blob(stmt_, column);
-    auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
-    return bytes == nullptr ? std::string_view{} : std::string_view(static_cast<const char*>(bytes), size);
-  }
+  std::string_view bytes(int column) const { return column_bytes(stmt_, column); }
 
  private:
   sqlite3* db_;
@@ -237,17 +225,7 @@ LONG Store::open_connection(const FileId& expected) {
   if (rc == SQLITE_OK) {
     ++connections_;
     own_commits_ = 0;
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    int keep_logs = 1;
-    rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep_logs);
-  }
-  // A process that is killed loses nothing committed: the log is written
-  // before each call returns; only a crash of the machine could.
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit);
-    rc = sqlite3_exec(db_, limit.c_str(), nullptr, nullptr, nullptr);
+    rc = set_up_connection(db_);
   }
   LONG status = status_of(rc);
   if (status == ERROR_SUCCESS) status = check_is_store();
