@@ -152,11 +152,8 @@ const Scenario kScenarios[] = {
 // Gives the store's folder and files to `owner`, the files with `file_mode`
 // and the folder with the matching right to list and enter it.
 void hand_over(const std::string& folder, uid_t owner, fs::perms file_mode) {
-  for (const auto& file : fs::directory_iterator(folder)) {
-    ASSERT_EQ(::chown(file.path().c_str(), owner, owner), 0);
-    fs::permissions(file.path(), file_mode);
-  }
-  ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+  ASSERT_TRUE(test_support::hand_over(folder, owner));
+  for (const auto& file : fs::directory_iterator(folder)) fs::permissions(file.path(), file_mode);
   fs::permissions(folder, file_mode | fs::perms::owner_exec);
 }
 
@@ -176,7 +173,7 @@ TEST_P(Program, ShowsItsNineBoxesAndLeavesTheKeyAsExpected) {
     // Root ignores file modes: the program runs as nobody, whose store it
     // is, but who may write neither its folder nor its files.
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    hand_over(registry.dir(), 65534, fs::perms::owner_read);
+    hand_over(registry.dir(), test_support::kNobody, fs::perms::owner_read);
   }
   if (scenario.store == Store::cannot_be_made) {
     // Not even root makes a folder below a plain file.

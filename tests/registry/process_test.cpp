@@ -203,10 +203,7 @@ TEST_F(Processes, AStoreTheUserMayOnlyRead) {
   const std::string file = store() + "/registry.db";
   ASSERT_EQ(::chmod(temp_.dir().c_str(), 0755), 0);
   // The store is theirs, but neither its folder nor its files may be written.
-  ASSERT_EQ(::chown(store().c_str(), 65534, 65534), 0);
-  for (const std::string& name : entries(store())) {
-    ASSERT_EQ(::chown((store() + "/" + name).c_str(), 65534, 65534), 0);
-  }
+  ASSERT_TRUE(test_support::hand_over(store(), test_support::kNobody));
 
   const std::vector<ProbeCase> cases = {
       {{"get", "Software\\Tavrin", "label"}, "data kept\nstatus 0\n"},

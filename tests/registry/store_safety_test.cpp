@@ -34,7 +34,7 @@ using namespace registry_test;
 using test_support::ChildProcess;
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
+using test_support::kNobody;
 
 void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

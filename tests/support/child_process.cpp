@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -125,9 +126,18 @@ pid_t spawn(const std::vector<std::string>& argv, const ChildOptions& options, c
 }  // namespace
 
 std::vector<std::string> as_nobody(std::vector<std::string> argv) {
-  std::vector<std::string> full = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const std::string id = std::to_string(kNobody);
+  std::vector<std::string> full = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
   full.insert(full.end(), argv.begin(), argv.end());
   return full;
+}
+
+bool hand_over(const std::string& folder, uid_t owner) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (::lchown(entry.path().c_str(), owner, owner) != 0) return false;
+  }
+  return !error && ::chown(folder.c_str(), owner, owner) == 0;
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options)

@@ -32,9 +32,16 @@ struct ChildOptions {
   std::function<void()> before_exec{};
 };
 
-// `argv` behind the prefix that runs it as the unprivileged user 65534:
-// root ignores file modes, that user does not.
+// The unprivileged user that as_nobody() runs programs as.
+inline constexpr uid_t kNobody = 65534;
+
+// `argv` behind the prefix that runs it as kNobody: root ignores file
+// modes, that user does not.
 std::vector<std::string> as_nobody(std::vector<std::string> argv);
+
+// Gives `folder` and every entry in it to `owner` (user and group), as only
+// root can; false when one of them cannot be given.
+bool hand_over(const std::string& folder, uid_t owner);
 
 struct ChildRun {
   int exit_code = -1;  // as ChildProcess::wait gives it
