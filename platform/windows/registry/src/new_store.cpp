@@ -26,9 +26,13 @@ constexpr const char* kLogSuffixes[] = {"-wal", "-shm", "-journal"};
 
 constexpr std::string_view kTemporaryInfix = ".new-";
 
+void remove_logs(const std::string& file) {
+  for (const char* suffix : kLogSuffixes) ::unlink((file + suffix).c_str());
+}
+
 void remove_with_logs(const std::string& file) {
   ::unlink(file.c_str());
-  for (const char* suffix : kLogSuffixes) ::unlink((file + suffix).c_str());
+  remove_logs(file);
 }
 
 // Holds the folder's lock for as long as it lives; closing the descriptor,
@@ -112,7 +116,8 @@ LONG make_store(const Location& location) {
 
   struct stat info {};
   if (::lstat(location.file.c_str(), &info) == 0) return ERROR_SUCCESS;  // another maker's turn came first
-  for (const char* suffix : kLogSuffixes) ::unlink((location.file + suffix).c_str());
+  // Logs left by a store that was removed would be played into the new one.
+  remove_logs(location.file);
   remove_abandoned_temporaries(location);
 
   const std::string temporary = location.file + std::string(kTemporaryInfix) + std::to_string(::getpid());
