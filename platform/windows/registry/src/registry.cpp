@@ -86,18 +86,17 @@ class Call {
 };
 
 // The call's one transaction of the store; one not committed is rolled
-// back when it goes out of scope.
+// back when it goes out of scope (the store rolls back nothing when none is
+// open).
 class Transaction {
  public:
   explicit Transaction(Store& store) : store_(store) {}
-  ~Transaction() {
-    if (open_) store_.rollback();
-  }
+  ~Transaction() { store_.rollback(); }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  LONG begin_read() { return started(store_.begin_read()); }
-  LONG begin_write() { return started(store_.begin_write()); }
+  LONG begin_read() { return store_.begin_read(); }
+  LONG begin_write() { return store_.begin_write(); }
   // A write transaction when `want_write` and the store may be written, a
   // read transaction otherwise; `writing` tells which it is.
   LONG begin_write_or_read(bool want_write, bool& writing) {
@@ -105,19 +104,10 @@ class Transaction {
     writing = status == ERROR_SUCCESS;
     return status == ERROR_ACCESS_DENIED ? begin_read() : status;
   }
-  LONG commit() {
-    open_ = false;
-    return store_.commit();
-  }
+  LONG commit() { return store_.commit(); }
 
  private:
-  LONG started(LONG status) {
-    open_ = status == ERROR_SUCCESS;
-    return status;
-  }
-
   Store& store_;
-  bool open_ = false;
 };
 
 using Levels = std::vector<std::string_view>;

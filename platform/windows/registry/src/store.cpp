@@ -4,7 +4,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "connection.h"
@@ -40,67 +39,14 @@ bool continues(const Cursor& cursor, const StoreVersion& now, DWORD index) {
 
 }  // namespace
 
-enum Store::Query : int {
-  kBegin,
-  kBeginWrite,
-  kCommit,
-  kRollback,
-  kDataVersion,
-  kApplicationIdQuery,
-  kTableCount,
-  kKeyExists,
-  kFindChild,
-  kAddChild,
-  kHasChildren,
-  kRemoveValues,
-  kRemoveKey,
-  kFindValue,
-  kUpdateValue,
-  kAddValue,
-  kChildAt,
-  kChildAfter,
-  kValueAt,
-  kValueAfter,
-  kQueryCount
-};
-
-namespace {
-
-// In the order of Store::Query.
-constexpr const char* kSql[] = {
-    sql::kBegin,
-    sql::kBeginWrite,
-    sql::kCommit,
-    sql::kRollback,
-    sql::kDataVersion,
-    sql::kApplicationId,
-    sql::kTableCount,
-    sql::kKeyExists,
-    sql::kFindChild,
-    sql::kAddChild,
-    sql::kHasChildren,
-    sql::kRemoveValues,
-    sql::kRemoveKey,
-    sql::kFindValue,
-    sql::kUpdateValue,
-    sql::kAddValue,
-    sql::kChildAt,
-    sql::kChildAfter,
-    sql::kValueAt,
-    sql::kValueAfter,
-};
-
-}  // namespace
-
 // One step of a prepared statement: its parameters bound, stepped once, its
 // columns read, and reset when it goes out of scope.
 class Store::Statement {
  public:
-  Statement(Store& store, Query query) : db_(store.db_) {
-    static_assert(std::size(kSql) == kQueryCount && kQueryCount == std::size(decltype(store.statements_){}));
+  Statement(Store& store, const char* text) : db_(store.db_) {
     assert(db_ != nullptr);
-    sqlite3_stmt*& prepared = store.statements_[query];
-    if (prepared == nullptr) sqlite3_prepare_v3(db_, kSql[query], -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    sqlite3_stmt*& prepared = store.statements_[text];
+    if (prepared == nullptr) sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     stmt_ = prepared;
   }
   ~Statement() {
@@ -140,10 +86,8 @@ Store::Store(Location location) : location_(std::move(location)) {}
 Store::~Store() { close(); }
 
 void Store::close() {
-  for (sqlite3_stmt*& stmt : statements_) {
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
-  }
+  for (auto& [text, stmt] : statements_) sqlite3_finalize(stmt);
+  statements_.clear();
   sqlite3_close(db_);
   db_ = nullptr;
   in_transaction_ = false;
@@ -162,7 +106,7 @@ LONG Store::begin(bool write) {
   assert(db_ != nullptr || !write);
   if (write && sqlite3_db_readonly(db_, "main") != 0) return ERROR_ACCESS_DENIED;
   if (db_ != nullptr) {
-    status = run(write ? kBeginWrite : kBegin);
+    status = run(write ? sql::kBeginWrite : sql::kBegin);
     if (status != ERROR_SUCCESS) return status;
   }
   in_transaction_ = true;
@@ -174,9 +118,9 @@ LONG Store::commit() {
   assert(in_transaction_);
   in_transaction_ = false;
   if (db_ == nullptr) return ERROR_SUCCESS;
-  LONG status = run(kCommit);
+  LONG status = run(sql::kCommit);
   if (status != ERROR_SUCCESS) {
-    if (!sqlite3_get_autocommit(db_)) run(kRollback);
+    if (!sqlite3_get_autocommit(db_)) run(sql::kRollback);
     return status;
   }
   if (writing_) ++own_commits_;
@@ -186,7 +130,7 @@ LONG Store::commit() {
 void Store::rollback() {
   if (!in_transaction_) return;
   in_transaction_ = false;
-  if (db_ != nullptr && !sqlite3_get_autocommit(db_)) run(kRollback);
+  if (db_ != nullptr && !sqlite3_get_autocommit(db_)) run(sql::kRollback);
 }
 
 // Brings the connection in line with the file the path names now: closes it
@@ -238,31 +182,28 @@ LONG Store::open_connection(const FileId& expected) {
 // Tells a store from a file that is none, in a read transaction of its own,
 // without writing anything.
 LONG Store::check_is_store() {
-  LONG status = run(kBegin);
+  LONG status = run(sql::kBegin);
   if (status != ERROR_SUCCESS) return status;
   std::int64_t id = 0;
   std::int64_t tables = 0;
-  {
-    Statement statement(*this, kApplicationIdQuery);
-    int rc = statement.step();
-    if (rc == SQLITE_ROW) id = statement.integer(0);
-    status = status_of(rc);
-  }
-  if (status == ERROR_SUCCESS) {
-    Statement statement(*this, kTableCount);
-    int rc = statement.step();
-    if (rc == SQLITE_ROW) tables = statement.integer(0);
-    status = status_of(rc);
-  }
-  run(kRollback);
+  status = run_for_number(sql::kApplicationId, id);
+  if (status == ERROR_SUCCESS) status = run_for_number(sql::kTableCount, tables);
+  run(sql::kRollback);
   // Another program's database, or an empty file: never ours to write.
   if (status == ERROR_SUCCESS && (id != kApplicationId || tables != 2)) status = ERROR_BADDB;
   return status;
 }
 
-LONG Store::run(Query query) {
-  Statement statement(*this, query);
+LONG Store::run(const char* text) {
+  Statement statement(*this, text);
   return status_of(statement.step());
+}
+
+LONG Store::run_for_number(const char* text, std::int64_t& number) {
+  Statement statement(*this, text);
+  int rc = statement.step();
+  if (rc == SQLITE_ROW) number = statement.integer(0);
+  return status_of(rc);
 }
 
 bool Store::writable() const {
@@ -275,17 +216,14 @@ LONG Store::version(StoreVersion& version) {
   assert(in_transaction_);
   version = StoreVersion{connections_, 0, own_commits_};
   if (db_ == nullptr) return ERROR_SUCCESS;
-  Statement statement(*this, kDataVersion);
-  int rc = statement.step();
-  if (rc == SQLITE_ROW) version.data_version = statement.integer(0);
-  return status_of(rc);
+  return run_for_number(sql::kDataVersion, version.data_version);
 }
 
 LONG Store::key_exists(std::int64_t key, bool& exists) {
   assert(in_transaction_);
   exists = false;
   if (db_ == nullptr) return ERROR_SUCCESS;
-  Statement statement(*this, kKeyExists);
+  Statement statement(*this, sql::kKeyExists);
   int rc = statement.bind(1, key).step();
   exists = rc == SQLITE_ROW;
   return status_of(rc);
@@ -294,7 +232,7 @@ LONG Store::key_exists(std::int64_t key, bool& exists) {
 LONG Store::find_child(std::int64_t parent, std::string_view folded, std::int64_t& child) {
   assert(in_transaction_);
   if (db_ == nullptr) return ERROR_FILE_NOT_FOUND;
-  Statement statement(*this, kFindChild);
+  Statement statement(*this, sql::kFindChild);
   int rc = statement.bind(1, parent).bind(2, folded).step();
   if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc == SQLITE_ROW) child = statement.integer(0);
@@ -303,7 +241,7 @@ LONG Store::find_child(std::int64_t parent, std::string_view folded, std::int64_
 
 LONG Store::add_child(std::int64_t parent, std::string_view name, std::string_view folded, std::int64_t& child) {
   assert(in_transaction_ && writing_);
-  Statement statement(*this, kAddChild);
+  Statement statement(*this, sql::kAddChild);
   int rc = statement.bind(1, parent).bind(2, name).bind(3, folded).step();
   if (rc == SQLITE_DONE) child = sqlite3_last_insert_rowid(db_);
   return status_of(rc);
@@ -313,7 +251,7 @@ LONG Store::has_children(std::int64_t key, bool& any) {
   assert(in_transaction_);
   any = false;
   if (db_ == nullptr) return ERROR_SUCCESS;
-  Statement statement(*this, kHasChildren);
+  Statement statement(*this, sql::kHasChildren);
   int rc = statement.bind(1, key).step();
   any = rc == SQLITE_ROW;
   return status_of(rc);
@@ -321,8 +259,8 @@ LONG Store::has_children(std::int64_t key, bool& any) {
 
 LONG Store::remove_key(std::int64_t key) {
   assert(in_transaction_ && writing_);
-  for (Query query : {kRemoveValues, kRemoveKey}) {
-    Statement statement(*this, query);
+  for (const char* text : {sql::kRemoveValues, sql::kRemoveKey}) {
+    Statement statement(*this, text);
     LONG status = status_of(statement.bind(1, key).step());
     if (status != ERROR_SUCCESS) return status;
   }
@@ -332,7 +270,7 @@ LONG Store::remove_key(std::int64_t key) {
 LONG Store::find_value(std::int64_t key, std::string_view folded, DataSink& data) {
   assert(in_transaction_);
   if (db_ == nullptr) return ERROR_FILE_NOT_FOUND;
-  Statement statement(*this, kFindValue);
+  Statement statement(*this, sql::kFindValue);
   int rc = statement.bind(1, key).bind(2, folded).step();
   if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc == SQLITE_ROW) copy_data(static_cast<DWORD>(statement.integer(0)), statement.bytes(1), data);
@@ -345,11 +283,11 @@ LONG Store::put_value(std::int64_t key, std::string_view name, std::string_view 
   std::string_view bytes(reinterpret_cast<const char*>(data), data == nullptr ? 0 : size);
   // Most writes replace a value: that touches one row and no index.
   {
-    Statement update(*this, kUpdateValue);
+    Statement update(*this, sql::kUpdateValue);
     LONG status = status_of(update.bind(1, key).bind(2, folded).bind(3, std::int64_t{type}).bind(4, bytes).step());
     if (status != ERROR_SUCCESS || sqlite3_changes(db_) > 0) return status;
   }
-  Statement add(*this, kAddValue);
+  Statement add(*this, sql::kAddValue);
   return status_of(add.bind(1, key).bind(2, name).bind(3, folded).bind(4, std::int64_t{type}).bind(5, bytes).step());
 }
 
@@ -359,7 +297,7 @@ LONG Store::child_at(std::int64_t parent, DWORD index, Cursor& cursor, NameSink&
   StoreVersion now;
   if (LONG status = version(now); status != ERROR_SUCCESS) return status;
   bool next = continues(cursor, now, index);
-  Statement statement(*this, next ? kChildAfter : kChildAt);
+  Statement statement(*this, next ? sql::kChildAfter : sql::kChildAt);
   statement.bind(1, parent);
   if (next)
     statement.bind(2, std::string_view(cursor.folded));
@@ -379,7 +317,7 @@ LONG Store::value_at(std::int64_t key, DWORD index, Cursor& cursor, NameSink& na
   StoreVersion now;
   if (LONG status = version(now); status != ERROR_SUCCESS) return status;
   bool next = continues(cursor, now, index);
-  Statement statement(*this, next ? kValueAfter : kValueAt);
+  Statement statement(*this, next ? sql::kValueAfter : sql::kValueAt);
   int rc = statement.bind(1, key).bind(2, next ? cursor.seq : std::int64_t{index}).step();
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return status_of(rc);

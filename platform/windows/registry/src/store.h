@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "handles.h"
 #include "location.h"
@@ -71,7 +72,8 @@ class Store {
   // Makes the transaction's changes durable; when that fails none of them
   // is kept. Either way the transaction is over.
   LONG commit();
-  // Ends the transaction, keeping none of its changes.
+  // Ends the transaction, keeping none of its changes; does nothing when
+  // none is open.
   void rollback();
 
   // Whether the path names a file now, outside any transaction.
@@ -110,18 +112,21 @@ class Store {
   void close();
 
  private:
-  enum Query : int;
   class Statement;
 
   LONG begin(bool write);
   LONG connect(bool write);
   LONG open_connection(const FileId& expected);
   LONG check_is_store();
-  LONG run(Query query);
+  LONG run(const char* text);
+  // Runs a statement of one number, kept in `number` when there is a row.
+  LONG run_for_number(const char* text, std::int64_t& number);
 
   Location location_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* statements_[20] = {};  // one for each Query, prepared when first used
+  // Each statement of statements.h prepared when first used, under its text's
+  // address.
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::optional<FileId> file_;         // the file the path named when last looked
   std::uint64_t epoch_ = 0;
   std::uint64_t connections_ = 0;  // connections opened so far
