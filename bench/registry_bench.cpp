@@ -11,7 +11,6 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +23,7 @@
 #include "bare_connection.h"
 #include "paired_cases.h"
 #include "store_sql.h"
-#include "text/ascii.h"
+#include "names.h"
 
 namespace {
 
@@ -39,18 +38,7 @@ constexpr const char* kQuelvarPath = "Software\\Tavrin\\Quelvar";
 
 const BYTE* bytes(std::string_view text) { return reinterpret_cast<const BYTE*>(text.data()); }
 
-// The store's folded form of a name: ASCII letters upper-cased.
-std::string fold(std::string_view name) { return text::upper_ascii(name); }
-
-std::vector<std::string> folded_levels(std::string_view path) {
-  std::vector<std::string> levels;
-  while (!path.empty()) {
-    std::size_t cut = std::min(path.find('\\'), path.size());
-    levels.push_back(fold(path.substr(0, cut)));
-    path.remove_prefix(std::min(cut + 1, path.size()));
-  }
-  return levels;
-}
+using winreg::fold;
 
 std::string entry_name(long i) { return "Entry" + std::to_string(100000 + i); }
 
@@ -66,6 +54,15 @@ void expect_walked(long seen, long count) {
   if (seen == count) return;
   std::fprintf(stderr, "registry_bench: a walk saw %ld of %ld entries\n", seen, count);
   std::abort();
+}
+
+// A path's levels in the form the store looks them up in.
+std::vector<std::string> folded_levels(const std::string& path) {
+  std::vector<std::string_view> split;
+  expect(winreg::split_path(path.c_str(), split));
+  std::vector<std::string> levels;
+  for (std::string_view level : split) levels.push_back(fold(level));
+  return levels;
 }
 
 // A key as both sides reach it: an open handle for the calls, its id and its
