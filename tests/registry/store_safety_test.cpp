@@ -49,10 +49,9 @@ std::string run_at(const std::string& home, const std::vector<std::string>& args
 }
 
 // A folder of the unprivileged user's, as only root can make one.
-void make_nobodys_folder(const std::string& path, mode_t mode = 0700) {
+void make_nobodys_folder(const std::string& path) {
   ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-  ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
-  ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  ASSERT_TRUE(test_support::hand_over(path, kNobody));
 }
 
 // Points this process's registry at `folder`, every handle forgotten.
